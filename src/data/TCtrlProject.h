@@ -23,15 +23,24 @@ public:
     // holds the reason for 1 and 2.
     int load(const QString &fileName, TDataPrj *project);
     // Writes the whole file or nothing: on any failure the previous file
-    // stays as it was and the result is false with the reason in lastError.
-    bool save(const QString &fileName, TDataPrj *project);
+    // stays as it was (Failed, the reason in lastError). Unless overwrite is
+    // set, only over a file that holds what this copy last read or wrote of
+    // it (the project's fileSeen, when it is of that file): one another copy
+    // changed since is left as it stands (Changed), for the caller to ask.
+    enum SaveResult { Saved, Failed, Changed };
+    SaveResult save(const QString &fileName, TDataPrj *project, bool overwrite);
+    // Written whatever the file holds now.
+    bool save(const QString &fileName, TDataPrj *project) { return save(fileName, project, true) == Saved; }
     bool readFile(const QString &fileName, QByteArray &bytes);
     // Adds the configurations and commands of the text to the project: an
     // object whose "configurations" is an array of objects, each with the
     // texts "name" and "description" (either may be missing) and
     // "commands", an array of objects whose members are all texts. Other
-    // members are passed over. A text of any other shape adds nothing and
-    // fails saying where ("configuration 2, command 5, key \"count\": ...").
+    // members of the top level and of the configurations are kept as they
+    // stand (fileExtra, TDataCfg::extra) for the save to write back. A text
+    // of any other shape, or whose "version" is not 1, adds nothing and
+    // fails saying where ("configuration 2, command 5, key \"count\": ...")
+    // or which version it is.
     bool parseJson(const QByteArray &bytes, TDataPrj *project);
     // Appends the configuration "Config" with an empty description.
     void addDefaultConfig(TDataPrj *project);
