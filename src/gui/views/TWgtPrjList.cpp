@@ -161,7 +161,6 @@ bool TWgtPrjList::load(const QString &name, const QString &file, int expandMode)
     m_name->setText(QString());
     m_filter->clear();
     m_filterText.clear();
-    m_expandStates.clear();
     m_tree->clear();
     m_errorText.clear();
 
@@ -215,12 +214,19 @@ void TWgtPrjList::fillTree(const QVector<TListEntry> &entries, const QVector<int
     }
 }
 
+bool TWgtPrjList::isUserExpanded(const QTreeWidgetItem *item) const
+{
+    // While a filter shows every entry expanded, the user's states are the
+    // ones it remembered; an entry added meanwhile has none and is collapsed.
+    return m_filterText.isEmpty() ? item->isExpanded() : item->data(0, EXPAND_ROLE).toBool();
+}
+
 QVector<TListEntry> TWgtPrjList::entries(QList<QTreeWidgetItem *> *items) const
 {
     QVector<TListEntry> list;
     const std::function<void(QTreeWidgetItem *, int)> walk = [&](QTreeWidgetItem *item, int parent) {
         list.append({item->text(0), item->text(1), item->data(0, Qt::UserRole).toStringList(), parent,
-                     item->isExpanded()});
+                     isUserExpanded(item)});
         if (items)
             items->append(item);
         const int own = list.size();
@@ -476,10 +482,11 @@ QList<QTreeWidgetItem *> TWgtPrjList::walkOrder() const
 void TWgtPrjList::slotFilterString(const QString &text)
 {
     const QList<QTreeWidgetItem *> items = walkOrder();
+    // The states are remembered with each entry, so that entries added or
+    // removed while the filter stands leave the others' states where they are.
     if (m_filterText.isEmpty() && !text.isEmpty()) {
-        m_expandStates.clear();
         for (QTreeWidgetItem *item : items)
-            m_expandStates.append(item->isExpanded() ? char(1) : char(0));
+            item->setData(0, EXPAND_ROLE, item->isExpanded());
     }
     const QRegExp pattern(QLatin1Char('*') + text + QLatin1Char('*'), Qt::CaseInsensitive, QRegExp::Wildcard);
     for (int i = m_tree->topLevelItemCount() - 1; i >= 0; --i)
@@ -489,11 +496,10 @@ void TWgtPrjList::slotFilterString(const QString &text)
             item->setExpanded(true);
     } else if (!m_filterText.isEmpty()) {
         QTreeWidgetItem *selected = m_tree->selectedItems().value(0);
-        for (int i = 0; i < items.size(); ++i) {
-            const bool remembered = i < m_expandStates.size() && m_expandStates.at(i) != 0;
-            items.at(i)->setExpanded(remembered || itemIsAbove(items.at(i), selected));
+        for (QTreeWidgetItem *item : items) {
+            item->setExpanded(item->data(0, EXPAND_ROLE).toBool() || itemIsAbove(item, selected));
+            item->setData(0, EXPAND_ROLE, QVariant());
         }
-        m_expandStates.clear();
         if (selected)
             m_tree->scrollToItem(selected);
     }

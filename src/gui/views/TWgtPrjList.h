@@ -135,6 +135,7 @@ private:
     QList<QTreeWidgetItem *> walkOrder() const;
     // The tree's entries in pre-order; items, when given, gets their items.
     QVector<TListEntry> entries(QList<QTreeWidgetItem *> *items = nullptr) const;
+    bool isUserExpanded(const QTreeWidgetItem *item) const;
     // Fills the empty tree with the entries: entry i is the item
     // items[fromItems[i]] where that is 0 or more (expanded as the entry
     // says), else a new item (expanded as the list's expand mode says).
@@ -146,7 +147,9 @@ private:
     QString m_listName;
     QString m_listFile;
     QString m_filterText;
-    QByteArray m_expandStates;
+    // Each entry's expanded state as the user left it, remembered while a
+    // filter stands.
+    static constexpr int EXPAND_ROLE = Qt::UserRole + 1;
     QByteArray m_cleanBytes;   // the tree as last read or written
     int m_expandMode = 0;
     TListFile m_list{true, "\r", false};   // entries in a tree, lines ended by CR

@@ -980,6 +980,48 @@ private slots:
         appData.autoSavePrj = false;
     }
 
+    // The filter is a view: typed into and left standing at exit, it leaves
+    // the list file as it was, times and all; an entry edited while it
+    // stands is saved with the expanded states the user left, not the
+    // filter's.
+    void filterSavesNothingOfItsOwn_data()
+    {
+        QTest::addColumn<bool>("edit");
+        QTest::newRow("filter only") << false;
+        QTest::newRow("edit under the filter") << true;
+    }
+    void filterSavesNothingOfItsOwn()
+    {
+        QFETCH(bool, edit);
+        writeBytes(at("list.lst"), "{\"list\": [{\"name\": \"Boards\"}, {\"parent\": 1, \"name\": \"Board A\","
+                                   " \"file\": \"a.prj\"}, {\"name\": \"Tools\", \"file\": \"sub/tools.prj\"}]}");
+        const QByteArray before = readAll(at("list.lst"));
+        const QDateTime time = QFileInfo(at("list.lst")).lastModified();
+        const bool showFilter = appData.prjListShowFilter;
+        appData.prjListShowFilter = true;
+        auto w = std::make_unique<TMainWindow>();
+        w->show();
+        QTest::keyClicks(w->prjList()->findChild<QLineEdit *>(), "board");
+        QVERIFY(w->prjList()->tree()->topLevelItem(0)->isExpanded());
+        Answers answers;
+        if (edit) {
+            w->prjList()->setCurrentIndex(1);
+            answers.add(fillEntry("Board 1", "a.prj"));
+            w->action("PrjEdit")->trigger();
+        }
+        w.reset();
+        appData.prjListShowFilter = showFilter;
+        QCOMPARE(answers.pending(), 0);
+        if (!edit) {
+            QCOMPARE(readAll(at("list.lst")), before);
+            QCOMPARE(QFileInfo(at("list.lst")).lastModified(), time);
+            return;
+        }
+        const QByteArray after = readAll(at("list.lst"));
+        QVERIFY2(after.contains("\"expand\": 0, \"name\": \"Boards\"") && after.contains("\"Board 1\""),
+                 after.constData());
+    }
+
     // The catalogue of lists through the window: a missing one opens empty
     // and stays missing; a list opens only on OK; changed rows are written
     // after Cancel too, unchanged rows leave the file byte-identical; a
