@@ -131,6 +131,10 @@ struct TListEntry
     // the top.
     qint64 parent = 0;
     bool expand = false;
+    // Which entry of the list as last read or written this one is, through
+    // renames and moves (-1: one added since); kept by whoever holds the
+    // entries, for a merge with another copy's (list_merge.h).
+    int origin = -1;
 };
 // The list file's text, refused when it is empty, no valid JSON, of another
 // shape or another version (TJsonShape::document), with the reason in
@@ -144,19 +148,3 @@ bool readListText(const QByteArray &text, QVector<TListEntry> *entries, QString 
 // (extra) and of each entry that the reader did not know; every line ended
 // by lineEnd.
 QByteArray listText(const QVector<TListEntry> &entries, const TJsonExtra &extra, bool tree, const char *lineEnd);
-
-// The entries of a list as this copy of the program read or last wrote them
-// (base), as it holds them now (mine) and as the file holds them now that
-// another copy wrote it (theirs), merged entry by entry into *merged: the
-// other copy's entries added, removed, edited or reordered since base, and
-// this copy's changes as well. An entry is the same in two lists when its
-// name, file and other members and those of its parents are; how it is
-// expanded is this copy's. fromMine gets, for each merged entry, the index
-// of the entry of mine that it is (-1 for one the other copy added). False
-// where the two changed the same place differently (an entry both changed
-// or replaced, an entry one removed where the other added below it, the
-// order of the same entries both changed), or where the merge would remove
-// an entry of mine that `held` names: the caller asks then.
-bool mergeListEntries(const QVector<TListEntry> &base, const QVector<TListEntry> &mine,
-                      const QVector<TListEntry> &theirs, const QVector<int> &held,
-                      QVector<TListEntry> *merged, QVector<int> *fromMine);

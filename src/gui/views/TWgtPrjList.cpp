@@ -195,12 +195,12 @@ void TWgtPrjList::fillTree(const QVector<TListEntry> &entries, const QVector<int
         const TListEntry &entry = entries.at(i);
         const int from = fromItems.value(i, -1);
         QTreeWidgetItem *item = from >= 0 ? items.at(from) : new QTreeWidgetItem;
-        if (from < 0) {
-            item->setText(0, entry.name);
-            item->setText(1, entry.file);
-            item->setData(0, Qt::UserRole, entry.extra);
-            setIcon(item);
-        }
+        // An entry of this copy's takes what the other copy edited of it.
+        item->setText(0, entry.name);
+        item->setText(1, entry.file);
+        item->setData(0, Qt::UserRole, entry.extra);
+        item->setData(0, ORIGIN_ROLE, entry.origin);
+        setIcon(item);
         if (entry.parent > 0)
             byNumber.at(int(entry.parent - 1))->addChild(item);
         else
@@ -225,8 +225,9 @@ QVector<TListEntry> TWgtPrjList::entries(QList<QTreeWidgetItem *> *items) const
 {
     QVector<TListEntry> list;
     const std::function<void(QTreeWidgetItem *, int)> walk = [&](QTreeWidgetItem *item, int parent) {
+        const QVariant origin = item->data(0, ORIGIN_ROLE);
         list.append({item->text(0), item->text(1), item->data(0, Qt::UserRole).toStringList(), parent,
-                     isUserExpanded(item)});
+                     isUserExpanded(item), origin.isValid() ? origin.toInt() : -1});
         if (items)
             items->append(item);
         const int own = list.size();
@@ -288,6 +289,10 @@ bool TWgtPrjList::saveList()
     };
     const TFileSeen::Outcome outcome = m_list.save(m_listFile, mine, show, this, &m_saveError, &m_cleanBytes);
     m_saveDeclined = outcome == TFileSeen::Changed;
+    if (outcome == TFileSeen::Written) {
+        for (int i = 0; i < items.size(); ++i)
+            items.at(i)->setData(0, ORIGIN_ROLE, i);
+    }
     return outcome == TFileSeen::Written;
 }
 

@@ -15,8 +15,9 @@
 // Several copies of the program may have one list open. A copy writes its
 // list only when it changed it, and over a file that another copy changed
 // since this one read or wrote it only merged with that copy's entries
-// (mergeListEntries); where the two changed the same entries, or the file
-// can no longer be read as a list, it asks first.
+// (mergeListEntries); where the two changed one entry, the other removed the
+// entry this copy stands on, or the file can no longer be read as a list,
+// it asks first.
 
 #include <QByteArray>
 #include <QFrame>
@@ -150,6 +151,9 @@ private:
     // Each entry's expanded state as the user left it, remembered while a
     // filter stands.
     static constexpr int EXPAND_ROLE = Qt::UserRole + 1;
+    // Which entry of the file as last read or written an entry is
+    // (TListEntry::origin); none for one added since.
+    static constexpr int ORIGIN_ROLE = Qt::UserRole + 2;
     QByteArray m_cleanBytes;   // the tree as last read or written
     int m_expandMode = 0;
     TListFile m_list{true, "\r", false};   // entries in a tree, lines ended by CR
