@@ -242,9 +242,18 @@ TCtrlProject::SaveResult TCtrlProject::save(const QString &fileName, TDataPrj *p
     // fails still knows what the file held before.
     TFileSeen anyFile;
     TFileSeen &seen = overwrite ? anyFile : project->fileSeen();
-    QByteArray theirs;
-    const TFileSeen::Outcome outcome = seen.save(fileName, projectText(project).toUtf8(), true, &m_lastError, &theirs);
+    const TFileSeen::Outcome outcome = seen.save(fileName, projectText(project).toUtf8(), true, &m_lastError, &m_found);
     if (outcome == TFileSeen::Written && overwrite)
         project->fileSeen() = anyFile;
+    return outcome == TFileSeen::Written ? Saved : outcome == TFileSeen::Changed ? Changed : Failed;
+}
+
+TCtrlProject::SaveResult TCtrlProject::saveOver(const QString &fileName, TDataPrj *project)
+{
+    TFileSeen asked;
+    asked.note(fileName, m_found);
+    const TFileSeen::Outcome outcome = asked.save(fileName, projectText(project).toUtf8(), true, &m_lastError, &m_found);
+    if (outcome == TFileSeen::Written)
+        project->fileSeen() = asked;
     return outcome == TFileSeen::Written ? Saved : outcome == TFileSeen::Changed ? Changed : Failed;
 }

@@ -980,6 +980,40 @@ private slots:
         appData.autoSavePrj = false;
     }
 
+    // A project file that another copy saves again while this copy asks
+    // whether to write over it is asked about again, not written over
+    // unseen; Yes to what the file holds when asked writes this copy's.
+    void projectChangedWhileAskedIsAskedAgain()
+    {
+        const QString file = at("sub/tools.prj");
+        TMainWindow w;
+        w.prjList()->setCurrentIndex(2); // Tools
+        const auto otherCopy = [&file](const char *name) {
+            TDataPrj b;
+            TCtrlProject ctrl;
+            QCOMPARE(ctrl.load(file, &b), 0);
+            b.setCfgName(b.cfgIdAt(0), name);
+            QVERIFY(ctrl.save(file, &b));
+        };
+        dataPrj.setCfgName(dataPrj.cfgIdAt(0), "From A");
+        otherCopy("From B");
+        Answers answers;
+        answers.add([&](QWidget *box) {
+            otherCopy("From B again");
+            clickBox(QMessageBox::Yes)(box);
+        });
+        answers.add(clickBox(QMessageBox::No));
+        w.action("PrjSave")->trigger();
+        QCOMPARE(answers.pending(), 0);
+        QCOMPARE(answers.seen().size(), 2);
+        QVERIFY(readAll(file).contains("From B again"));
+        answers.add(clickBox(QMessageBox::Yes));
+        w.action("PrjSave")->trigger();
+        QCOMPARE(answers.pending(), 0);
+        QVERIFY(readAll(file).contains("From A"));
+        dataPrj.resetModified();
+    }
+
     // The filter is a view: typed into and left standing at exit, it leaves
     // the list file as it was, times and all; an entry edited while it
     // stands is saved with the expanded states the user left, not the
