@@ -5,32 +5,48 @@
 #include "core/core_messages.h"
 #include "core/helpers.h"
 
-#include <QHash>
-#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLocale>
-#include <QSet>
 
+#include <algorithm>
 #include <cmath>
-#include <functional>
 
 TJsonShape::TJsonShape(QString *error) : m_error(error)
 {
 }
 
-bool TJsonShape::top(const QJsonDocument &doc, QJsonObject *object)
+bool TJsonShape::document(const QByteArray &text, const QStringList &arrayPath, const QStringList &known,
+                          TJsonRaw *raw, const TJsonRaw **array)
 {
-    *object = doc.object();
-    if (doc.isObject())
+    *array = nullptr;
+    QJsonDocument doc;
+    if (!readJsonText(text, &doc, m_error))
+        return false;
+    // The JSON reader took the text, so this takes it too.
+    if (!scanJson(text, arrayPath, raw)) {
+        *m_error = lang.text(MSG_JSON_TOP);
+        return false;
+    }
+    bool isKnown = false;
+    if (kindOf(*raw, &isKnown) != Object)
+        return fail(lang.text(MSG_JSON_TOP), valueText(raw), kindText(Object));
+    if (!once(*raw, known + QStringList{QLatin1String(PRJ_VERSION), arrayPath.value(0)})
+        || !member(*raw, arrayPath.value(0), Array, array))
+        return false;
+    const TJsonRaw *version = raw->member(QLatin1String(PRJ_VERSION));
+    if (!version || (isKind(*version, WholeNumber) && whole(version) == 1))
         return true;
-    const QJsonValue found = doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(QJsonValue::Undefined);
-    return fail(lang.text(MSG_JSON_TOP), valueText(found), kindText(Object));
+    *m_error = lang.text(MSG_JSON_VERSION).arg(QString::fromUtf8(version->text()));
+    return false;
 }
 
-bool TJsonShape::enter(const QJsonValue &element, int place, int index, QJsonObject *object)
+bool TJsonShape::enter(const TJsonRaw &element, int place, int index, const QStringList &known)
 {
     m_places << lang.text(place).arg(index + 1);
-    *object = element.toObject();
-    return element.isObject() || fail(QString(), valueText(element), kindText(Object));
+    bool isKnown = false;
+    if (kindOf(element, &isKnown) != Object)
+        return fail(QString(), valueText(&element), kindText(Object));
+    return once(element, known);
 }
 
 void TJsonShape::leave()
@@ -38,10 +54,10 @@ void TJsonShape::leave()
     m_places.removeLast();
 }
 
-bool TJsonShape::member(const QJsonObject &object, const QString &key, Kind kind, QJsonValue *value)
+bool TJsonShape::member(const TJsonRaw &object, const QString &key, Kind kind, const TJsonRaw **value)
 {
-    *value = object.value(key);
-    return value->isUndefined() || isKind(*value, kind) || refuse(key, valueText(*value), kindText(kind));
+    *value = object.member(key);
+    return !*value || isKind(**value, kind) || refuse(key, valueText(*value), kindText(kind));
 }
 
 bool TJsonShape::refuse(const QString &key, const QString &found, const QString &expected)
@@ -49,42 +65,50 @@ bool TJsonShape::refuse(const QString &key, const QString &found, const QString 
     return fail(lang.text(MSG_JSON_KEY).arg(key), found, expected);
 }
 
-bool TJsonShape::document(const QByteArray &text, const QString &arrayKey, QJsonObject *top, QJsonArray *array,
-                          TJsonRaw *raw)
+bool TJsonShape::once(const TJsonRaw &object, const QStringList &known)
 {
-    QJsonDocument doc;
-    QJsonValue member;
-    if (!readJsonText(text, &doc, m_error) || !this->top(doc, top)
-        || !this->member(*top, arrayKey, Array, &member))
-        return false;
-    *array = member.toArray();
-    // The JSON reader took the text, so this takes it too.
-    if (!scanJson(text, raw)) {
-        *m_error = lang.text(MSG_JSON_TOP);
+    for (int i = 1; i < object.keys.size(); ++i) {
+        const QString &key = object.keys.at(i);
+        if ((!known.isEmpty() && !known.contains(key)) || !object.keys.mid(0, i).contains(key))
+            continue;
+        *m_error = lang.text(MSG_JSON_TWICE).arg(textLineAt(object.source, object.keyAt.at(i))).arg(key);
         return false;
     }
-    const QJsonValue version = top->value(QLatin1String(PRJ_VERSION));
-    if (version.isUndefined() || (version.isDouble() && version.toDouble() == 1))
-        return true;
-    const TJsonRaw *versionText = raw->member(QLatin1String(PRJ_VERSION));
-    *m_error = lang.text(MSG_JSON_VERSION)
-                   .arg(versionText ? QString::fromUtf8(versionText->text()) : valueText(version));
-    return false;
+    return true;
 }
 
-bool TJsonShape::isKind(const QJsonValue &value, Kind kind)
+TJsonShape::Kind TJsonShape::kindOf(const TJsonRaw &value, bool *known)
 {
+    *known = true;
+    switch (value.size > 0 ? value.source.at(value.from) : 0) {
+    case '{': return Object;
+    case '[': return Array;
+    case '"': return Text;
+    case 't': case 'f': case 'n': *known = false; return Flag;
+    default: return WholeNumber;   // a number, whole or not
+    }
+}
+
+bool TJsonShape::isKind(const TJsonRaw &value, Kind kind)
+{
+    bool known = false;
+    const Kind found = kindOf(value, &known);
     switch (kind) {
-    case Object: return value.isObject();
-    case Array: return value.isArray();
-    case Text: return value.isString();
+    case Object:
+    case Array:
+    case Text: return known && found == kind;
     case WholeNumber: {
+        if (!known || found != WholeNumber)
+            return false;
         // Whole numbers that a double holds exactly, far beyond any number
         // these files hold.
-        const double d = value.toDouble();
-        return value.isDouble() && std::floor(d) == d && std::fabs(d) <= 1e15;
+        const double d = value.text().toDouble();
+        return std::floor(d) == d && std::fabs(d) <= 1e15;
     }
-    case Flag: return value.isBool() || isKind(value, WholeNumber);
+    case Flag: {
+        const QByteArray text = value.text();
+        return text == "true" || text == "false" || isKind(value, WholeNumber);
+    }
     }
     return false;
 }
@@ -94,20 +118,36 @@ QString TJsonShape::kindText(Kind kind)
     return lang.text(kind == Flag ? MSG_JSON_FLAG : MSG_JSON_KIND + kind);
 }
 
-QString TJsonShape::valueText(const QJsonValue &value)
+QString TJsonShape::valueText(const TJsonRaw *value)
 {
-    switch (value.type()) {
-    case QJsonValue::Object: return kindText(Object);
-    case QJsonValue::Array: return kindText(Array);
-    case QJsonValue::String: return kindText(Text);
-    case QJsonValue::Double:
-        return lang.text(MSG_JSON_NUMBER).arg(QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest));
-    // The words of JSON itself, in every language.
-    case QJsonValue::Bool: return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    case QJsonValue::Null: return QStringLiteral("null");
-    case QJsonValue::Undefined: break;
-    }
-    return lang.text(MSG_JSON_NOTHING);
+    if (!value)
+        return lang.text(MSG_JSON_NOTHING);
+    bool known = false;
+    const Kind kind = kindOf(*value, &known);
+    if (!known)   // true, false and null: the words of JSON itself, in every language
+        return QString::fromUtf8(value->text());
+    if (kind != WholeNumber)
+        return kindText(kind);
+    return lang.text(MSG_JSON_NUMBER)
+        .arg(QString::number(value->text().toDouble(), 'g', QLocale::FloatingPointShortest));
+}
+
+QString TJsonShape::text(const TJsonRaw *value)
+{
+    return value ? jsonTextOf(value->text()) : QString();
+}
+
+qint64 TJsonShape::whole(const TJsonRaw *value)
+{
+    return value ? qint64(value->text().toDouble()) : 0;
+}
+
+bool TJsonShape::flag(const TJsonRaw *value)
+{
+    if (!value)
+        return false;
+    const QByteArray text = value->text();
+    return text == "true" || (text != "false" && whole(value) != 0);
 }
 
 bool TJsonShape::fail(const QString &place, const QString &found, const QString &expected)
@@ -121,6 +161,43 @@ bool TJsonShape::fail(const QString &place, const QString &found, const QString 
 
 // ---- The text as it stands -------------------------------------------------
 
+QString jsonTextOf(const QByteArray &quoted)
+{
+    // Taken from valid JSON: quotes at both ends, escapes well formed.
+    QString out;
+    const int end = quoted.size() - 1;
+    int at = 1;
+    while (at < end) {
+        int run = at;
+        while (run < end && quoted.at(run) != '\\')
+            ++run;
+        // A byte-order mark, which the UTF-8 decoder drops at the start of
+        // what it decodes, is a character of the text here.
+        while (run - at >= 3 && quoted.mid(at, 3) == "\xEF\xBB\xBF") {
+            out += QChar(0xFEFF);
+            at += 3;
+        }
+        out += QString::fromUtf8(quoted.constData() + at, run - at);
+        if (run >= end)
+            break;
+        const char c = quoted.at(run + 1);
+        at = run + 2;
+        switch (c) {
+        case 'b': out += QLatin1Char('\b'); break;
+        case 'f': out += QLatin1Char('\f'); break;
+        case 'n': out += QLatin1Char('\n'); break;
+        case 'r': out += QLatin1Char('\r'); break;
+        case 't': out += QLatin1Char('\t'); break;
+        case 'u':
+            out += QChar(quoted.mid(at, 4).toUShort(nullptr, 16));
+            at += 4;
+            break;
+        default: out += QLatin1Char(c); break;   // '"', '\\', '/'
+        }
+    }
+    return out;
+}
+
 namespace {
 
 // Reads one value of a text that is valid JSON, as far as it can follow it;
@@ -128,7 +205,7 @@ namespace {
 class RawScanner
 {
 public:
-    explicit RawScanner(const QByteArray &text) : m_text(text) {}
+    RawScanner(const QByteArray &text, const QStringList &path) : m_text(text), m_path(path) {}
     RawScanner(const RawScanner &) = delete;
     RawScanner &operator=(const RawScanner &) = delete;
 
@@ -138,7 +215,7 @@ public:
         if (m_text.startsWith("\xEF\xBB\xBF"))
             m_at = 3;
         skipBlanks();
-        if (!value(raw, 0))
+        if (!value(raw, 0, 0))
             return false;
         skipBlanks();
         return m_at == m_text.size();
@@ -147,9 +224,6 @@ public:
 private:
     // Deeper than the JSON reader goes.
     static constexpr int MAX_DEPTH = 2048;
-    // The values whose members or elements are kept (TJsonRaw): the top
-    // level, its members and their elements.
-    static constexpr int KEPT_DEPTH = 3;
 
     void skipBlanks()
     {
@@ -179,8 +253,11 @@ private:
         }
         return false;
     }
-    // raw null: the value is passed over.
-    bool value(TJsonRaw *raw, int depth)
+    // raw null: the value is passed over. An object that its reader reads
+    // (the top, an element of an array of the path) is kept with its members
+    // when `level` is its level on the path (0 the top); an array of the
+    // path is kept with its elements when `level` is theirs; -1 neither.
+    bool value(TJsonRaw *raw, int depth, int level)
     {
         skipBlanks();
         if (m_at >= m_text.size() || depth > MAX_DEPTH)
@@ -191,24 +268,33 @@ private:
         if (c == '{' || c == '[') {
             ++m_at;
             const char close = c == '{' ? '}' : ']';
-            const bool keep = raw && depth < KEPT_DEPTH;
+            const bool keep = raw && level >= 0;
             if (!take(close)) {
                 do {
                     TJsonRaw element;
+                    int inner = keep && c == '[' ? level : -1;
                     if (c == '{') {
                         skipBlanks();
                         const int keyFrom = m_at;
-                        if (!string() || !take(':'))
+                        if (!string())
+                            return false;
+                        const int keyEnd = m_at;
+                        if (!take(':'))
                             return false;
                         if (keep) {
-                            const QByteArray keyText = m_text.mid(keyFrom, m_at - 1 - keyFrom).trimmed();
+                            const QByteArray keyText = m_text.mid(keyFrom, keyEnd - keyFrom);
                             raw->keyTexts.append(keyText);
-                            raw->keys.append(keyOf(keyText));
+                            raw->keys.append(jsonTextOf(keyText));
+                            raw->keyAt.append(keyFrom);
+                            if (level < m_path.size() && raw->keys.last() == m_path.at(level))
+                                inner = level + 1;
                         }
                     }
-                    if (!value(keep ? &element : nullptr, depth + 1))
+                    // Every member of a kept object has its text.
+                    const bool kept = keep && (c == '{' || inner >= 0);
+                    if (!value(kept ? &element : nullptr, depth + 1, inner))
                         return false;
-                    if (keep)
+                    if (kept)
                         raw->values.append(element);
                 } while (take(','));
                 ok = take(close);
@@ -227,14 +313,9 @@ private:
         }
         return ok;
     }
-    static QString keyOf(const QByteArray &keyText)
-    {
-        if (!keyText.contains('\\'))
-            return QString::fromUtf8(keyText.mid(1, keyText.size() - 2));
-        return QJsonDocument::fromJson("[" + keyText + "]").array().at(0).toString();
-    }
 
     const QByteArray m_text;
+    const QStringList m_path;
     int m_at = 0;
 };
 
@@ -246,23 +327,27 @@ const TJsonRaw *TJsonRaw::member(const QString &key) const
     return at < 0 || at >= values.size() ? nullptr : &values.at(at);
 }
 
-bool scanJson(const QByteArray &text, TJsonRaw *raw)
+bool scanJson(const QByteArray &text, const QStringList &arrayPath, TJsonRaw *raw)
 {
     *raw = TJsonRaw();
-    return RawScanner(text).document(raw);
+    return RawScanner(text, arrayPath).document(raw);
 }
 
 TJsonExtra extraMembers(const TJsonRaw &object, const QStringList &known, const QString &arrayKey)
 {
     TJsonExtra extra;
-    const bool hasArray = object.keys.contains(arrayKey);
+    // No array: an empty key is a member like any other.
+    const auto isArray = [&arrayKey](const QString &key) { return !arrayKey.isEmpty() && key == arrayKey; };
+    const bool hasArray = std::any_of(object.keys.cbegin(), object.keys.cend(), isArray);
     bool after = false;
     for (int i = 0; i < object.keys.size() && i < object.values.size(); ++i) {
-        if (hasArray && object.keys.at(i) == arrayKey)
+        if (hasArray && isArray(object.keys.at(i)))
             after = true;
-        if (known.contains(object.keys.at(i)) || object.keys.at(i) == arrayKey)
+        if (known.contains(object.keys.at(i)) || isArray(object.keys.at(i)))
             continue;
-        const QString member = QString::fromUtf8(object.keyTexts.at(i) + ": " + object.values.at(i).text());
+        // Sized: a NUL byte in the text is a character of it.
+        const QByteArray text = object.keyTexts.at(i) + ": " + object.values.at(i).text();
+        const QString member = QString::fromUtf8(text.constData(), text.size());
         (after ? extra.after : extra.before).append(member);
     }
     return extra;
@@ -292,20 +377,19 @@ bool readListText(const QByteArray &text, QVector<TListEntry> *entries, QString 
         return false;
     }
     TJsonShape shape(error);
-    QJsonObject top;
-    QJsonArray elements;
     TJsonRaw raw;
-    if (!shape.document(text, PRJLIST_LIST, &top, &elements, &raw))
+    const TJsonRaw *list = nullptr;
+    if (!shape.document(text, {PRJLIST_LIST}, {}, &raw, &list))
         return false;
     QStringList known{PRJLIST_NAME, PRJLIST_FILE};
     if (tree)
         known << PRJLIST_PARENT << PRJLIST_EXPAND;
-    const TJsonRaw *rawList = raw.member(PRJLIST_LIST);
-    entries->reserve(elements.size());
-    for (int i = 0; i < elements.size(); ++i) {
-        QJsonObject entry;
-        QJsonValue name, file, parent, expand;
-        if (!shape.enter(elements.at(i), MSG_JSON_ENTRY, i, &entry)
+    const int count = list ? list->values.size() : 0;
+    entries->reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const TJsonRaw &entry = list->values.at(i);
+        const TJsonRaw *name = nullptr, *file = nullptr, *parent = nullptr, *expand = nullptr;
+        if (!shape.enter(entry, MSG_JSON_ENTRY, i, known)
             || !shape.member(entry, PRJLIST_NAME, TJsonShape::Text, &name)
             || !shape.member(entry, PRJLIST_FILE, TJsonShape::Text, &file)
             || (tree
@@ -314,15 +398,15 @@ bool readListText(const QByteArray &text, QVector<TListEntry> *entries, QString 
             entries->clear();
             return false;
         }
-        TListEntry read{name.toString(), file.toString(), {}, TJsonShape::whole(parent), TJsonShape::flag(expand)};
+        TListEntry read{TJsonShape::text(name), TJsonShape::text(file), {}, TJsonShape::whole(parent),
+                        TJsonShape::flag(expand)};
         // Entries come in pre-order: a parent is one read before.
         if (read.parent < 0 || read.parent > i) {
             shape.refuse(PRJLIST_PARENT, TJsonShape::valueText(parent), lang.text(MSG_LIST_PARENT).arg(i + 1));
             entries->clear();
             return false;
         }
-        if (rawList && i < rawList->values.size())
-            read.extra = extraMembers(rawList->values.at(i), known, QString()).before;
+        read.extra = extraMembers(entry, known, QString()).before;
         entries->append(read);
         shape.leave();
     }

@@ -17,12 +17,14 @@
 // the ones it reads (TJsonExtra), each as the file holds it, go back into
 // the file where they stood at the next save. A "version" other than the one
 // the program writes (1; none at all reads as 1) is refused, naming it: the
-// file is of a kind the program cannot read without losing something.
+// file is of a kind the program cannot read without losing something. So is
+// a member the reader reads given twice in one object (a JSON reader keeps
+// one of the two), naming its line.
+//
+// Values are read from the text as it stands (TJsonRaw), so that a text
+// comes back whole: NUL characters, a byte-order mark at its start.
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QJsonValue>
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -38,35 +40,41 @@ public:
     // The text of a refusal goes to *error.
     explicit TJsonShape(QString *error);
 
-    // A file's text: valid JSON (readJsonText) whose top level is an object,
-    // its member arrayKey, when there, an array, and its "version" missing or
-    // 1 (a refusal of another names it as the text holds it). raw gets the
-    // text as it stands (scanJson).
-    bool document(const QByteArray &text, const QString &arrayKey, QJsonObject *top, QJsonArray *array,
-                  TJsonRaw *raw);
-    // Element `index` (from 0) of an array, which must be an object; the
+    // A file's text: valid JSON (readJsonText) whose top level is an object
+    // that gives none of `known` or arrayPath's first key twice, its member
+    // arrayPath[0], when there, an array (*array, null when missing), and
+    // its "version" missing or 1 (a refusal of another names it as the text
+    // holds it). raw gets the text as it stands (scanJson along arrayPath).
+    bool document(const QByteArray &text, const QStringList &arrayPath, const QStringList &known, TJsonRaw *raw,
+                  const TJsonRaw **array);
+    // Element `index` (from 0) of an array, which must be an object giving
+    // none of `known` twice (all its members when known is empty); the
     // place message `place` ("configuration %1") names it with index + 1.
     // The reads until leave() are within it.
-    bool enter(const QJsonValue &element, int place, int index, QJsonObject *object);
+    bool enter(const TJsonRaw &element, int place, int index, const QStringList &known);
     void leave();
     // A member of an object of the current place: one that is there must be
-    // of the kind; one that is not there gives an undefined value.
-    bool member(const QJsonObject &object, const QString &key, Kind kind, QJsonValue *value);
+    // of the kind; *value is null for one that is not there.
+    bool member(const TJsonRaw &object, const QString &key, Kind kind, const TJsonRaw **value);
     // A member of the right kind whose value the reader cannot take: what it
     // holds and what was expected there, as texts.
     bool refuse(const QString &key, const QString &found, const QString &expected);
 
     // How a refusal tells a value: "an object", "the number 100", "null"...
-    static QString valueText(const QJsonValue &value);
-    // The value of a member checked as a whole number.
-    static qint64 whole(const QJsonValue &value) { return qint64(value.toDouble()); }
+    // (nothing there for null).
+    static QString valueText(const TJsonRaw *value);
+    // The value of a member checked as a text; empty when left out.
+    static QString text(const TJsonRaw *value);
+    // The value of a member checked as a whole number; 0 when left out.
+    static qint64 whole(const TJsonRaw *value);
     // The value of a member checked as a flag; not set when left out.
-    static bool flag(const QJsonValue &value) { return value.isBool() ? value.toBool() : whole(value) != 0; }
+    static bool flag(const TJsonRaw *value);
 
 private:
-    bool top(const QJsonDocument &doc, QJsonObject *object);
-    static bool isKind(const QJsonValue &value, Kind kind);
+    static Kind kindOf(const TJsonRaw &value, bool *known);
+    static bool isKind(const TJsonRaw &value, Kind kind);
     static QString kindText(Kind kind);
+    bool once(const TJsonRaw &object, const QStringList &known);
     bool fail(const QString &place, const QString &found, const QString &expected);
 
     QString *m_error;
@@ -74,10 +82,12 @@ private:
 };
 
 // A valid JSON text (readJsonText took it) as it stands: each value's own
-// text, an object's members in their order (keys with the text of each as
-// it stands) and an array's elements, as deep as the files' readers look:
-// the top level's members, their elements and the members of those (a
-// configuration's, a list entry's). A deeper value has its text only.
+// text, an object's members in their order (keys as texts, with the text
+// and place of each as it stands) and an array's elements, as deep as the
+// files' readers look: the top level's members, the elements of its array
+// of arrayPath[0] and their members, the elements of their arrays of
+// arrayPath[1] and their members (a project's commands). A deeper value
+// has its text only.
 struct TJsonRaw
 {
     // The value's text: where it stands in the whole text (which every
@@ -88,12 +98,15 @@ struct TJsonRaw
     int size = 0;
     QStringList keys;
     QVector<QByteArray> keyTexts;
+    QVector<int> keyAt;   // where each key stands in the whole text
     QVector<TJsonRaw> values;
     // The member of that key; null when there is none.
     const TJsonRaw *member(const QString &key) const;
 };
 // False when the text is not one that readJsonText takes.
-bool scanJson(const QByteArray &text, TJsonRaw *raw);
+bool scanJson(const QByteArray &text, const QStringList &arrayPath, TJsonRaw *raw);
+// The text a JSON string's text (quotes and escapes) stands for, whole.
+QString jsonTextOf(const QByteArray &quoted);
 
 // The members of an object that its reader does not know, each as the file
 // holds it ("key": value), in their order: those that stood before the

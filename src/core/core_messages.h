@@ -55,5 +55,8 @@ constexpr int MSG_LIST_CHANGED_ASK = 595;
 constexpr int MSG_LIST_HELD_REMOVED_ASK = 670;
 // ... or left what no longer reads as a list (%2 why).
 constexpr int MSG_LIST_UNREADABLE_ASK = 671;
+// A JSON file whose object gives a member its reader reads twice: "%1" the
+// line of the second, "%2" its key (TJsonShape::document).
+constexpr int MSG_JSON_TWICE = 672;
 // Why such a file was not written: another copy changed it, and it is kept.
 constexpr int MSG_FILE_KEPT = 597;
