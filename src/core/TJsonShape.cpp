@@ -42,7 +42,7 @@ bool TJsonShape::document(const QByteArray &text, const QStringList &arrayPath, 
 
 bool TJsonShape::enter(const TJsonRaw &element, int place, int index, const QStringList &known)
 {
-    m_places << lang.text(place).arg(index + 1);
+    m_places.append({place, index});
     bool isKnown = false;
     if (kindOf(element, &isKnown) != Object)
         return fail(QString(), valueText(&element), kindText(Object));
@@ -152,7 +152,10 @@ bool TJsonShape::flag(const TJsonRaw *value)
 
 bool TJsonShape::fail(const QString &place, const QString &found, const QString &expected)
 {
-    QStringList places = m_places;
+    // The places are put in words only for a refusal.
+    QStringList places;
+    for (const QPair<int, int> &at : qAsConst(m_places))
+        places << lang.text(at.first).arg(at.second + 1);
     if (!place.isEmpty())
         places << place;
     *m_error = lang.text(MSG_JSON_SHAPE).arg(places.join(QStringLiteral(", ")), found, expected);

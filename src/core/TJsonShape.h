@@ -25,6 +25,7 @@
 // comes back whole: NUL characters, a byte-order mark at its start.
 
 #include <QByteArray>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -78,7 +79,7 @@ private:
     bool fail(const QString &place, const QString &found, const QString &expected);
 
     QString *m_error;
-    QStringList m_places;
+    QVector<QPair<int, int>> m_places;   // place messages and indexes, outermost first
 };
 
 // A valid JSON text (readJsonText took it) as it stands: each value's own

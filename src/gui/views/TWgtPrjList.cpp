@@ -161,6 +161,7 @@ bool TWgtPrjList::load(const QString &name, const QString &file, int expandMode)
     m_name->setText(QString());
     m_filter->clear();
     m_filterText.clear();
+    m_userExpanded.clear();
     m_tree->clear();
     m_errorText.clear();
 
@@ -218,7 +219,17 @@ bool TWgtPrjList::isUserExpanded(const QTreeWidgetItem *item) const
 {
     // While a filter shows every entry expanded, the user's states are the
     // ones it remembered; an entry added meanwhile has none and is collapsed.
-    return m_filterText.isEmpty() ? item->isExpanded() : item->data(0, EXPAND_ROLE).toBool();
+    return m_filterText.isEmpty() ? item->isExpanded() : m_userExpanded.value(item, false);
+}
+
+void TWgtPrjList::forgetItems(QTreeWidgetItem *item)
+{
+    if (m_userExpanded.isEmpty())
+        return;
+    QList<QTreeWidgetItem *> gone;
+    collectPreOrder(item, gone);
+    for (QTreeWidgetItem *g : qAsConst(gone))
+        m_userExpanded.remove(g);
 }
 
 QVector<TListEntry> TWgtPrjList::entries(QList<QTreeWidgetItem *> *items) const
@@ -290,6 +301,8 @@ bool TWgtPrjList::saveList()
     const TFileSeen::Outcome outcome = m_list.save(m_listFile, mine, show, this, &m_saveError, &m_cleanBytes);
     m_saveDeclined = outcome == TFileSeen::Changed;
     if (outcome == TFileSeen::Written) {
+        // Nothing shown changes.
+        const QSignalBlocker blocker(m_tree->model());
         for (int i = 0; i < items.size(); ++i)
             items.at(i)->setData(0, ORIGIN_ROLE, i);
     }
@@ -427,6 +440,7 @@ bool TWgtPrjList::removeCurrent()
     {
         const QSignalBlocker blocker(m_tree);
         m_tree->setCurrentItem(nullptr);
+        forgetItems(item);
         delete item;
     }
     if (next)
@@ -441,8 +455,11 @@ bool TWgtPrjList::removeChildren()
     QTreeWidgetItem *item = m_tree->currentItem();
     if (!item)
         return true;
-    while (item->childCount() > 0)
-        delete item->takeChild(item->childCount() - 1);
+    while (item->childCount() > 0) {
+        QTreeWidgetItem *child = item->takeChild(item->childCount() - 1);
+        forgetItems(child);
+        delete child;
+    }
     return true;
 }
 
@@ -490,8 +507,9 @@ void TWgtPrjList::slotFilterString(const QString &text)
     // The states are remembered with each entry, so that entries added or
     // removed while the filter stands leave the others' states where they are.
     if (m_filterText.isEmpty() && !text.isEmpty()) {
+        m_userExpanded.clear();
         for (QTreeWidgetItem *item : items)
-            item->setData(0, EXPAND_ROLE, item->isExpanded());
+            m_userExpanded.insert(item, item->isExpanded());
     }
     const QRegExp pattern(QLatin1Char('*') + text + QLatin1Char('*'), Qt::CaseInsensitive, QRegExp::Wildcard);
     for (int i = m_tree->topLevelItemCount() - 1; i >= 0; --i)
@@ -501,10 +519,9 @@ void TWgtPrjList::slotFilterString(const QString &text)
             item->setExpanded(true);
     } else if (!m_filterText.isEmpty()) {
         QTreeWidgetItem *selected = m_tree->selectedItems().value(0);
-        for (QTreeWidgetItem *item : items) {
-            item->setExpanded(item->data(0, EXPAND_ROLE).toBool() || itemIsAbove(item, selected));
-            item->setData(0, EXPAND_ROLE, QVariant());
-        }
+        for (QTreeWidgetItem *item : items)
+            item->setExpanded(m_userExpanded.value(item, false) || itemIsAbove(item, selected));
+        m_userExpanded.clear();
         if (selected)
             m_tree->scrollToItem(selected);
     }

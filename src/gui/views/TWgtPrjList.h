@@ -21,6 +21,7 @@
 
 #include <QByteArray>
 #include <QFrame>
+#include <QHash>
 #include <QMetaObject>
 #include <QString>
 #include <QStringList>
@@ -137,6 +138,8 @@ private:
     // The tree's entries in pre-order; items, when given, gets their items.
     QVector<TListEntry> entries(QList<QTreeWidgetItem *> *items = nullptr) const;
     bool isUserExpanded(const QTreeWidgetItem *item) const;
+    // Items about to be deleted leave the remembered states.
+    void forgetItems(QTreeWidgetItem *item);
     // Fills the empty tree with the entries: entry i is the item
     // items[fromItems[i]] where that is 0 or more (expanded as the entry
     // says), else a new item (expanded as the list's expand mode says).
@@ -149,8 +152,8 @@ private:
     QString m_listFile;
     QString m_filterText;
     // Each entry's expanded state as the user left it, remembered while a
-    // filter stands.
-    static constexpr int EXPAND_ROLE = Qt::UserRole + 1;
+    // filter stands (an entry added meanwhile has none: collapsed).
+    QHash<const QTreeWidgetItem *, bool> m_userExpanded;
     // Which entry of the file as last read or written an entry is
     // (TListEntry::origin); none for one added since.
     static constexpr int ORIGIN_ROLE = Qt::UserRole + 2;
