@@ -252,7 +252,7 @@ private slots:
         QTest::newRow("flush, cut beyond the buffer") << 0 << 900 << 20000;
         QTest::newRow("destructor") << 1 << 150 << 3000;
         QTest::newRow("writeWhole") << 2 << 150 << 3000;
-        QTest::newRow("old file over the limit") << 0 << 0 << 100;
+        QTest::newRow("old file over the limit") << 0 << 10 << 100;
     }
     void writesFailWhole()
     {
