@@ -214,6 +214,38 @@ private slots:
         }
     }
 
+    // A value reads back as written, whatever it holds, and stays so,
+    // byte for byte, through a later save of another key.
+    void valuesReadBackAsWritten_data()
+    {
+        QTest::addColumn<QString>("value");
+        const QChar nul(0);
+        QTest::newRow("NUL") << QString("a") + nul + "b";
+        QTest::newRow("NUL before a digit") << QString(nul) + "17";
+        QTest::newRow("control before a hex digit") << QString("\x01") + "f";
+        QTest::newRow("written as Qt writes NUL") << "@String(eng.lng)";
+        QTest::newRow("at signs") << "@@x";
+        QTest::newRow("blanks around") << " a, b ";
+        QTest::newRow("semicolon, equals") << "x;y=z";
+        QTest::newRow("quotes, backslashes") << "\"q\" \\0 \\";
+        QTest::newRow("line ends, tab") << "\t1\r\n2\n";
+        QTest::newRow("lone surrogate") << QString(QChar(0xD800)) + "a";
+        QTest::newRow("non-ASCII") << QString::fromUtf8("Привет \xF0\x9F\x98\x80 \x7F");
+        QTest::newRow("section and comment marks") << "[S] #c ;d";
+        QTest::newRow("empty") << "";
+    }
+    void valuesReadBackAsWritten()
+    {
+        QFETCH(QString, value);
+        const QString path = writeIni("[G]\nA=1\n");
+        QVERIFY(TSettings::writeWhole(path, [&](TSettings &s) { s.writeString("/G/K", value); }));
+        QCOMPARE(TSettings(path).readString("/G/K", "<none>"), value);
+        const QByteArray written = bytesOf(path);
+        QVERIFY(TSettings::writeWhole(path, [&](TSettings &s) { s.writeString("/G/Z", "z"); }));
+        QCOMPARE(bytesOf(path), written + "Z=z\n");
+        QCOMPARE(TSettings(path).readString("/G/K", "<none>"), value);
+    }
+
     void groups()
     {
         const QString path = writeIni("[ProgNameList]\nName0=1|A|p|t\nName1=0|B|q|t\n[Other]\nK=1\n");
