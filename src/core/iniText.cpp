@@ -568,34 +568,52 @@ bool apply(const QByteArray &data, const Edit &edit, QByteArray *out, QString *e
         else
             pieces.append({pos, 0, text + eol});
     };
+    // Where a line put leaves every line of the file reading as it did:
+    // at no place inside a line that runs on, nor after one that runs to
+    // the end.
+    const auto safe = [&](int pos) {
+        return std::none_of(lines.cbegin(), lines.cend(), [pos](const Line &l) {
+            return (l.start < pos && pos < l.end) || (l.open && pos >= l.end);
+        });
+    };
     QVector<bool> headerTaken(lines.size(), false);
     QMap<QString, QMap<QString, QString>> newSections;
     for (auto sec = added.cbegin(); sec != added.cend(); ++sec) {
         QVector<int> kept;
-        int firstHeader = -1;
+        QVector<int> headers;
         for (int i = 0; i < lines.size(); ++i) {
             const Line &line = lines.at(i);
             if (line.kind == Line::Entry && line.section == sec.key() && !deleted.at(i))
                 kept.append(i);
-            else if (line.kind == Line::Header && line.section == sec.key() && firstHeader < 0)
-                firstHeader = i;
+            else if (line.kind == Line::Header && line.section == sec.key())
+                headers.append(i);
         }
-        if (kept.isEmpty() && firstHeader < 0) {
+        if (kept.isEmpty() && headers.isEmpty()) {
             newSections.insert(sec.key(), sec.value());
             continue;
         }
         for (auto it = sec.value().cbegin(); it != sec.value().cend(); ++it) {
-            int pos;
-            if (kept.isEmpty()) {
-                pos = lines.at(firstHeader).physEnd;
-                headerTaken[firstHeader] = true;
-            } else {
-                pos = lines.at(kept.first()).physStart;
+            // After the last key of the section before it in the order of
+            // names, else before its first; where that place is not safe,
+            // before another of its keys or after one of its headers.
+            QVector<QPair<int, int>> places; // position, the header it follows or -1
+            if (!kept.isEmpty()) {
+                int pos = lines.at(kept.first()).physStart;
                 for (int i : kept)
                     if (lines.at(i).name < it.key())
                         pos = lines.at(i).physEnd;
+                places.append({pos, -1});
             }
-            insertLine(pos, entryLine(it.key(), it.value()));
+            for (int i : kept)
+                places.append({lines.at(i).physStart, -1});
+            for (int h : headers)
+                places.append({lines.at(h).physEnd, h});
+            const auto place = std::find_if(places.cbegin(), places.cend(),
+                                            [&](const QPair<int, int> &p) { return safe(p.first); });
+            const QPair<int, int> chosen = place == places.cend() ? places.first() : *place;
+            if (chosen.second >= 0)
+                headerTaken[chosen.second] = true;
+            insertLine(chosen.first, entryLine(it.key(), it.value()));
         }
     }
     for (auto sec = newSections.cbegin(); sec != newSections.cend(); ++sec) {
@@ -606,14 +624,31 @@ bool apply(const QByteArray &data, const Edit &edit, QByteArray *out, QString *e
         if (sec.key().isEmpty()) {
             // Where the reader looks for them first, as Qt writes them.
             pieces.append({bom, 0, blank ? block : block + eol});
-        } else {
-            QByteArray before;
-            if (data.size() > bom && !endsInLineEnd)
-                before += eol;
-            if (!blank && !data.endsWith(eol + eol))
-                before += eol;
-            pieces.append({int(data.size()), 0, before + block});
+            continue;
         }
+        if (!safe(data.size())) {
+            // The end runs on: before a header where that is safe.
+            const auto header = std::find_if(lines.cbegin(), lines.cend(), [&](const Line &l) {
+                return l.kind == Line::Header && safe(l.physStart);
+            });
+            if (header != lines.cend()) {
+                pieces.append({header->physStart, 0, block + eol});
+                continue;
+            }
+            // Or first, where no key stands before a header to fall into it.
+            const auto entry = std::find_if(lines.cbegin(), lines.cend(),
+                                            [](const Line &l) { return l.kind != Line::Other; });
+            if (entry == lines.cend() || entry->kind == Line::Header) {
+                pieces.append({bom, 0, block + eol});
+                continue;
+            }
+        }
+        QByteArray before;
+        if (data.size() > bom && !endsInLineEnd)
+            before += eol;
+        if (!blank && !data.endsWith(eol + eol))
+            before += eol;
+        pieces.append({int(data.size()), 0, before + block});
     }
 
     // The lines removed; a section whose entries all went, with nothing
