@@ -1,8 +1,8 @@
 #include "core/TAppData.h"
-#include "core/TLang.h"
 #include "core/TSettings.h"
 #include "core/core_messages.h"
 #include "core/helpers.h"
+#include "support/NumberedLanguage.h"
 
 #include <QFile>
 #include <QSettings>
@@ -35,6 +35,7 @@ private slots:
     {
         QVERIFY(home.isValid());
         setAppFileLocation(home.path());
+        QVERIFY(NumberedLanguage::loadWithArguments());
     }
     void init()
     {
@@ -152,7 +153,10 @@ private slots:
             << QByteArray("[ProgNameList]\nName0=1|Bench,left|/dev/ttyUSB0|T1\n\n[Main]\nStyle=Windows\n");
         QTest::newRow("@String") << QByteArray("[Main]\nLanguage=@String(eng.lng)\n")
                                  << QByteArray("[Main]\nLanguage=@String(eng.lng)\nStyle=Windows\n");
-        QTest::newRow("a quote left open") << QByteArray("[Main]\nDebug=\"1\n") << QByteArray();
+        QTest::newRow("a quote left open in the last line")
+            << QByteArray("[Main]\nDebug=\"1\n") << QByteArray("[Main]\nStyle=Windows\nDebug=\"1\n");
+        QTest::newRow("a quote left open over every header")
+            << QByteArray("Name=\"Bench\n[Main]\nDebug=1\n") << QByteArray();
     }
     void handEditedFilesKeepTheirLines()
     {
@@ -176,7 +180,7 @@ private slots:
         QVERIFY(d.saveWindows());
         if (saved.isEmpty()) {
             QCOMPARE(iniText(), file);
-            QVERIFY2(error.contains(lang.text(MSG_SETTINGS_LINE_RUNS_ON).arg(2).arg("Debug=\"1")), qPrintable(error));
+            QVERIFY2(error.endsWith(NumberedLanguage::textWithArguments(MSG_SETTINGS_LINE_RUNS_ON).arg(1).arg("Name=\"Bench")), qPrintable(error));
             return;
         }
         QCOMPARE(iniText(), saved);
