@@ -694,11 +694,19 @@ bool apply(const QByteArray &data, const Edit &edit, QByteArray *out, QString *e
     result.reserve(data.size() + 64);
     int at = 0;
     for (const Piece &p : qAsConst(pieces)) {
-        result += data.mid(at, p.pos - at);
+        if (p.pos > at) // removals may meet and overlap
+            result += data.mid(at, p.pos - at);
         result += p.text;
         at = qMax(at, p.pos + p.len);
     }
     result += data.mid(at);
+    // Sections removed from the start leave no blank lines there.
+    if (!(data.size() > bom && isLineEnd(data.at(bom)))) {
+        int blank = bom;
+        while (blank < result.size() && isLineEnd(result.at(blank)))
+            ++blank;
+        result.remove(bom, blank - bom);
+    }
 
     // Read back: every key as meant, the others as they were.
     QHash<QString, QString> meant = entries(data);
