@@ -129,7 +129,7 @@ int main(int argc, char **argv)
                    [&] { std::printf("canary %d\n", int(QByteArray(buffer.constData(), buffer.size()).size())); });
     } else if (std::strcmp(kind, "resized") == 0) {
         QByteArray buffer(16, '0');
-        afterWrite([&] { buffer.resize(4096 * argc); }, [&] { buffer.resize(8); });
+        afterWrite([&] { buffer.resize(4096 * argc); }, [&] { buffer.resize(65536); });
         std::printf("canary %d\n", int(buffer.size()));
     } else if (std::strcmp(kind, "appended") == 0) {
         QString text = QStringLiteral("before");
