@@ -7,6 +7,7 @@
 
 #include "core/TAppData.h"
 #include "core/TLang.h"
+#include "core/helpers.h"
 #include "core/consts.h"
 #include "data/TCtrlProject.h"
 #include "data/TDataCmd.h"
@@ -94,14 +95,14 @@ private slots:
         QTest::addColumn<QString>("taken");
         const auto why = [](int number, const QString &arg) { return lang.text(number).arg(arg); };
         QTest::newRow("decimal, comma") << CMD_SET_VCC << SUPPLY_VCC << "3,3" << "3,3" << "Vcc, V"
-                                        << why(MSG_WHY_NO_NUMBER, "0.0..5.5") << "2.5";
+                                        << why(MSG_WHY_NO_NUMBER, "1.8..5.5") << "2.5";
         QTest::newRow("decimal, digits") << CMD_SET_VCC << SUPPLY_VCC << "3.33" << "3.33" << "Vcc, V"
-                                         << why(MSG_WHY_TOO_PRECISE, "0.0..5.5") << "2.5";
+                                         << why(MSG_WHY_TOO_PRECISE, "1.8..5.5") << "2.5";
         QTest::newRow("number") << CMD_DELAY << DELAY_VALUE << "-1" << "-1" << lang.text(325).chopped(1)
                                 << why(MSG_WHY_OUT_OF_RANGE, "0..2147483647") << "7";
         QTest::newRow("hex") << CMD_FLASH_CHAR_WRITE << CHAR_ADDR_DEVICE << "0x12G" << "0x12G"
                              << lang.text(370).chopped(1) << why(MSG_WHY_NO_NUMBER, "0x00..0x7FFF") << "0x10";
-        QTest::newRow("data") << CMD_FLASH_DATA_WRITE << "data" << "0xA5" << "0XA5" << lang.text(374).chopped(1)
+        QTest::newRow("data") << CMD_FLASH_DATA_WRITE << "data" << "0xA5" << "0xA5" << lang.text(374).chopped(1)
                               << lang.text(MSG_WHY_NO_HEX_ENTRY, 128) << "A5";
         QTest::newRow("fuses") << CMD_FUSE_WRITE << "bits" << "62D" << "62D___" << QString()
                                << lang.text(MSG_WHY_INCOMPLETE).arg(3).arg(6) << "62D9FE";
