@@ -27,7 +27,7 @@ TWgtStatusBar *statusBarFor(QWidget *field)
     return nullptr;
 }
 
-QString labelText(const QLayoutItem *item)
+QString labelText(QLayoutItem *item)
 {
     QString text;
     if (const auto *label = item ? qobject_cast<const QLabel *>(item->widget()) : nullptr)
@@ -54,7 +54,7 @@ bool findLabel(QLayout *layout, const QWidget *widget, QString &label)
             if (!label.isEmpty())
                 return true;
         }
-        const QLayoutItem *before = i > 0 ? layout->itemAt(i - 1) : nullptr;
+        QLayoutItem *before = i > 0 ? layout->itemAt(i - 1) : nullptr;
         if (form) {
             int row = -1;
             QFormLayout::ItemRole role = QFormLayout::LabelRole;
