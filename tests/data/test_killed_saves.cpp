@@ -96,6 +96,16 @@ QString lockOfWorkFile(const QString &workFile)
     return workFile.left(workFile.lastIndexOf('.')) + ".lock";
 }
 
+// A folder "program" in the temporary folder that every user may write
+// but not list (mode 0333), as a program folder may be.
+QString unlistableFolder(const QTemporaryDir &folder)
+{
+    const QString dir = folder.filePath("program");
+    const bool made = QDir().mkdir(dir) && ::chmod(QFile::encodeName(folder.path()).constData(), 0711) == 0
+                      && ::chmod(QFile::encodeName(dir).constData(), 0333) == 0;
+    return made ? dir : QString();
+}
+
 } // namespace
 
 class TestKilledSaves : public QObject
@@ -347,11 +357,9 @@ private slots:
     void killedSavesInAFolderThatCannotBeListed()
     {
         QTemporaryDir folder;
-        const QString dir = folder.filePath("program");
+        const QString dir = unlistableFolder(folder);
+        QVERIFY(!dir.isEmpty());
         const QString path = dir + "/velkor.ini";
-        QVERIFY(QDir().mkdir(dir));
-        QVERIFY(::chmod(QFile::encodeName(folder.path()).constData(), 0711) == 0);
-        QVERIFY(::chmod(QFile::encodeName(dir).constData(), 0333) == 0);
         const auto asUser = [] { return geteuid() != 0 || (setgid(65534) == 0 && setuid(65534) == 0); };
         const auto save = [&](int version) {
             return TSettings::writeWhole(path, [&](TSettings &s) { s.writeInt("/Main/Debug", version); });
@@ -395,12 +403,10 @@ private slots:
             QSKIP("acting as two other users takes root");
         const auto become = [](uid_t user) { return setgid(user) == 0 && setuid(user) == 0; };
         QTemporaryDir folder;
-        const QString dir = folder.filePath("program");
+        const QString dir = unlistableFolder(folder);
+        QVERIFY(!dir.isEmpty());
         const QString path = dir + "/velkor.ini";
         const QString lock = path + ".velkor-save.lock";
-        QVERIFY(QDir().mkdir(dir));
-        QVERIFY(::chmod(QFile::encodeName(folder.path()).constData(), 0711) == 0);
-        QVERIFY(::chmod(QFile::encodeName(dir).constData(), 0333) == 0);
         for (int kill = 0; kill < 300; ++kill) {
             ChildProcess child;
             QVERIFY(child.start([&](ChildProcess &self) {
