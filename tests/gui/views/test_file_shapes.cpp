@@ -20,6 +20,32 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+namespace {
+
+// Loads the file with the reader ("project", "list" or "catalogue") and saves
+// what it read to out; false, with the reason, when either fails.
+bool loadAndSave(const QString &reader, const QString &from, const QString &out, QString *error)
+{
+    bool ok = false;
+    if (reader == QLatin1String("project")) {
+        TDataPrj prj;
+        TCtrlProject ctrl;
+        ok = ctrl.load(from, &prj) == 0 && ctrl.save(out, &prj);
+        *error = ctrl.lastError();
+    } else if (reader == QLatin1String("list")) {
+        TWgtPrjList list;
+        ok = list.load(QStringLiteral("List"), from, 0) && list.save(out);
+        *error = list.errorText();
+    } else {
+        TDialogSelectPrjList dialog;
+        ok = dialog.loadCatalogue(from) && dialog.saveCatalogue(out);
+        *error = dialog.loadError();
+    }
+    return ok;
+}
+
+} // namespace
+
 class TestFileShapes : public QObject
 {
     Q_OBJECT
@@ -166,21 +192,7 @@ private slots:
         // Loaded and saved twice: as given, then as saved.
         for (const QString &from : {in, out}) {
             QString error;
-            bool ok = false;
-            if (reader == QLatin1String("project")) {
-                TDataPrj prj;
-                TCtrlProject ctrl;
-                ok = ctrl.load(from, &prj) == 0 && ctrl.save(out, &prj);
-                error = ctrl.lastError();
-            } else if (reader == QLatin1String("list")) {
-                TWgtPrjList list;
-                ok = list.load(QStringLiteral("List"), from, 0) && list.save(out);
-                error = list.errorText();
-            } else {
-                TDialogSelectPrjList dialog;
-                ok = dialog.loadCatalogue(from) && dialog.saveCatalogue(out);
-                error = dialog.loadError();
-            }
+            const bool ok = loadAndSave(reader, from, out, &error);
             QCOMPARE(ok, !refused);
             if (refused) {
                 QCOMPARE(error.toUtf8(), saved);
@@ -262,21 +274,7 @@ private slots:
         for (const QString &from : {in, dir.filePath(QStringLiteral("out.json"))}) {
             const QString out = dir.filePath(from == in ? QStringLiteral("out.json") : QStringLiteral("again.json"));
             QString error;
-            bool ok = false;
-            if (reader == QLatin1String("project")) {
-                TDataPrj prj;
-                TCtrlProject ctrl;
-                ok = ctrl.load(from, &prj) == 0 && ctrl.save(out, &prj);
-                error = ctrl.lastError();
-            } else if (reader == QLatin1String("list")) {
-                TWgtPrjList list;
-                ok = list.load(QStringLiteral("List"), from, 0) && list.save(out);
-                error = list.errorText();
-            } else {
-                TDialogSelectPrjList dialog;
-                ok = dialog.loadCatalogue(from) && dialog.saveCatalogue(out);
-                error = dialog.loadError();
-            }
+            const bool ok = loadAndSave(reader, from, out, &error);
             if (!refusal.isEmpty()) {
                 QVERIFY(!ok);
                 QCOMPARE(error, refusal);
