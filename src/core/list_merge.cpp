@@ -80,79 +80,84 @@ QVector<bool> movedInOrder(const QVector<int> &order)
     return moved;
 }
 
-// The entry of the base that each entry of theirs is, -1 for one added.
+// The entry of the base that each entry of theirs is, -1 for one added:
+// the same entry under the same parent, then the same entry anywhere (moved
+// to another parent), then, among a parent's entries, one of the same name
+// or file, or the one that stood after the same entry (edited in place).
 QVector<int> matchTheirs(const QVector<TListEntry> &base, const QVector<TListEntry> &theirs)
 {
     const QVector<QVector<int>> baseChildren = childrenOf(base), theirChildren = childrenOf(theirs);
     QVector<int> origin(theirs.size(), -1);
     QVector<bool> used(base.size(), false);
-    const auto take = [&](QHash<QString, QList<int>> &from, const QString &key) {
+    using Candidates = QHash<QString, QList<int>>;
+    const auto take = [&](Candidates &from, const QString &key) {
         QList<int> &candidates = from[key];
         while (!candidates.isEmpty() && used.at(candidates.first()))
             candidates.removeFirst();
         return candidates.isEmpty() ? -1 : candidates.takeFirst();
     };
-    const auto match = [&](int t, int b) {
-        origin[t] = b;
-        used[b] = true;
-    };
-    std::function<void(int, int)> group = [&](int theirParent, int baseParent) {
-        const QVector<int> &tk = theirChildren.at(theirParent + 1);
-        const QVector<int> &bk = baseChildren.at(baseParent + 1);
-        QHash<QString, QList<int>> byContent, byName, byFile;
-        QHash<int, int> place;
-        for (int i = 0; i < bk.size(); ++i) {
-            const TListEntry &e = base.at(bk.at(i));
-            place.insert(bk.at(i), i);
-            byContent[contentKey(e)].append(bk.at(i));
-            byName[e.name].append(bk.at(i));
-            if (!e.file.isEmpty())
-                byFile[e.file].append(bk.at(i));
-        }
-        for (int t : tk) {
-            const int b = take(byContent, contentKey(theirs.at(t)));
-            if (b >= 0)
-                match(t, b);
-        }
-        // Edited where it stands: the same name, the same file, or the
-        // entry that stood after the same one.
-        for (int t : tk) {
-            if (origin.at(t) >= 0)
-                continue;
-            int b = take(byName, theirs.at(t).name);
-            if (b < 0 && !theirs.at(t).file.isEmpty())
-                b = take(byFile, theirs.at(t).file);
-            if (b >= 0)
-                match(t, b);
-        }
-        int before = -1;
-        for (int t : tk) {
-            if (origin.at(t) >= 0) {
-                before = place.value(origin.at(t), -2);
-                continue;
-            }
-            if (before >= -1 && before + 1 < bk.size() && !used.at(bk.at(before + 1))) {
-                match(t, bk.at(before + 1));
-                before = before + 1;
+    // The same entries below a pair of entries that are one.
+    std::function<void(int, int)> same = [&](int theirParent, int baseParent) {
+        Candidates byContent;
+        for (int b : baseChildren.at(baseParent + 1))
+            byContent[contentKey(base.at(b))].append(b);
+        for (int t : theirChildren.at(theirParent + 1)) {
+            const int b = origin.at(t) >= 0 ? -1 : take(byContent, contentKey(theirs.at(t)));
+            if (b >= 0) {
+                origin[t] = b;
+                used[b] = true;
+                same(t, b);
             }
         }
-        for (int t : tk)
-            if (origin.at(t) >= 0)
-                group(t, origin.at(t));
     };
-    group(-1, -1);
-    // Moved under another parent: the same entry elsewhere.
-    QHash<QString, QList<int>> anywhere;
-    for (int b = 0; b < base.size(); ++b)
-        if (!used.at(b))
-            anywhere[contentKey(base.at(b))].append(b);
-    for (int t = 0; t < theirs.size(); ++t) {
-        if (origin.at(t) >= 0)
-            continue;
-        const int b = take(anywhere, contentKey(theirs.at(t)));
-        if (b >= 0) {
-            match(t, b);
-            group(t, b);
+    same(-1, -1);
+    for (bool found = true; found;) {
+        found = false;
+        Candidates anywhere;
+        for (int b = 0; b < base.size(); ++b)
+            if (!used.at(b))
+                anywhere[contentKey(base.at(b))].append(b);
+        for (int t = 0; t < theirs.size(); ++t) {
+            const int b = origin.at(t) >= 0 ? -1 : take(anywhere, contentKey(theirs.at(t)));
+            if (b >= 0) {
+                origin[t] = b;
+                used[b] = true;
+                same(t, b);
+            }
+        }
+        // Edited in place, below the top or an entry known.
+        for (int p = -1; p < theirs.size(); ++p) {
+            if (p >= 0 && origin.at(p) < 0)
+                continue;
+            const QVector<int> &tk = theirChildren.at(p + 1);
+            const QVector<int> &bk = baseChildren.at((p < 0 ? -1 : origin.at(p)) + 1);
+            Candidates byName, byFile;
+            QHash<int, int> place;
+            for (int i = 0; i < bk.size(); ++i) {
+                place.insert(bk.at(i), i);
+                byName[base.at(bk.at(i)).name].append(bk.at(i));
+                if (!base.at(bk.at(i)).file.isEmpty())
+                    byFile[base.at(bk.at(i)).file].append(bk.at(i));
+            }
+            const auto match = [&](int t, int b) {
+                origin[t] = b;
+                used[b] = true;
+                same(t, b);
+                found = true;
+            };
+            for (int t : tk) {
+                int b = origin.at(t) >= 0 ? -1 : take(byName, theirs.at(t).name);
+                if (b < 0 && origin.at(t) < 0 && !theirs.at(t).file.isEmpty())
+                    b = take(byFile, theirs.at(t).file);
+                if (b >= 0)
+                    match(t, b);
+            }
+            int before = -1;
+            for (int t : tk) {
+                if (origin.at(t) < 0 && before >= -1 && before + 1 < bk.size() && !used.at(bk.at(before + 1)))
+                    match(t, bk.at(before + 1));
+                before = origin.at(t) >= 0 ? place.value(origin.at(t), -2) : -2;
+            }
         }
     }
     return origin;
