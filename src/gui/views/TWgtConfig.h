@@ -5,11 +5,11 @@
 // the form, stores the form's changes in the project, keeps the rows in step
 // with the project records, and writes the log events of a run.
 //
-// Runs only observe: a worker's events arrive through blocking queued
-// connections and are written here in the GUI thread. Pages and forms are
-// deleted with deleteLater, so neither can vanish under a slot that is still
-// running on it; the log slots let pending events run and return at once
-// when that removed their page.
+// Runs only observe: a worker's log events arrive queued (the worker goes
+// on meanwhile) and are written here in the GUI thread, in their order.
+// Pages and forms are deleted with deleteLater, so neither can vanish under
+// a slot that is still running on it; the log slots called by the window
+// let pending events run and return at once when that removed their page.
 
 #include "core/TData.h"
 #include "devices/TCodeExec.h"
