@@ -4,6 +4,7 @@
 #include "core/TLang.h"
 #include "gui/views/view_messages.h"
 
+#include <QElapsedTimer>
 #include <QFont>
 #include <QPalette>
 #include <QProgressBar>
@@ -44,6 +45,10 @@ namespace {
 // Gathered lines are written at most this often while a run goes on: as
 // often as the eye follows a log.
 constexpr int batchMs = 50;
+// A batch writes for at most this long before the window's other events get
+// their turn; what is left follows at once after them. A run that logs
+// faster than the view lays lines out never holds the window.
+constexpr int batchBudgetMs = 20;
 
 // Text in the colour; an invalid one gives no colour of its own.
 QTextCharFormat charFormat(const QColor &color)
@@ -85,7 +90,7 @@ TWgtLogExec::TWgtLogExec(QWidget *parent)
     m_progressFrame->setSingleShot(true);
     connect(m_progressFrame, &QTimer::timeout, this, [this] { showProgress(); });
     m_batchTimer->setSingleShot(true);
-    connect(m_batchTimer, &QTimer::timeout, this, &TWgtLogExec::flush);
+    connect(m_batchTimer, &QTimer::timeout, this, [this] { writeGathered(batchBudgetMs); });
 
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
@@ -115,6 +120,7 @@ void TWgtLogExec::clear()
 {
     m_batchTimer->stop();
     m_gathered.clear();
+    m_written = 0;
     m_text->clear();
     m_text->document()->setUndoRedoEnabled(false);
     m_cmdBlock = -1;
@@ -147,19 +153,33 @@ void TWgtLogExec::put(Kind kind, const QString &text, const QString &param)
 
 void TWgtLogExec::flush()
 {
+    writeGathered(-1);
+}
+
+void TWgtLogExec::writeGathered(int budgetMs)
+{
     m_batchTimer->stop();
-    if (m_gathered.isEmpty())
+    if (m_written >= m_gathered.size())
         return;
-    const QVector<Line> lines = std::move(m_gathered);
-    m_gathered.clear();
+    QElapsedTimer spent;
+    spent.start();
     // One edit around the lines' own: the view lays the batch out once.
     const bool bottom = nearBottom();
     QTextCursor batch(m_text->document());
     batch.beginEditBlock();
-    for (const Line &line : lines)
-        write(line);
+    while (m_written < m_gathered.size()) {
+        write(m_gathered.at(m_written++));
+        if (budgetMs >= 0 && m_written % 64 == 0 && spent.elapsed() >= budgetMs)
+            break;
+    }
     batch.endEditBlock();
     keepBottom(bottom);
+    if (m_written < m_gathered.size()) {
+        m_batchTimer->start(0);
+    } else {
+        m_gathered.clear();
+        m_written = 0;
+    }
 }
 
 void TWgtLogExec::write(const Line &line)

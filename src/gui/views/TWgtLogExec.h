@@ -118,6 +118,9 @@ private:
     };
     void put(Kind kind, const QString &text, const QString &param = QString());
     void write(const Line &line);
+    // Writes gathered lines in one edit: all of them (budgetMs < 0), or for
+    // about budgetMs, the rest at the next turn of the event loop.
+    void writeGathered(int budgetMs);
     // The last command line with the name and text given.
     void amendLine(const QString &text, const QString &param);
     // The time stamp (of the line being written) in the Time colour when
@@ -142,6 +145,7 @@ private:
     QTimer *m_progressFrame;   // running while the bar's painting is held
     QTimer *m_batchTimer;      // running while lines are gathered
     QVector<Line> m_gathered;
+    int m_written = 0;         // of the gathered lines, the ones in the view
     bool m_gathering = false;  // a run goes on
     qint64 m_when = 0;         // the time of the line being written
     QColor m_colorTime;
