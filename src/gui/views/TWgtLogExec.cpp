@@ -186,7 +186,9 @@ void TWgtLogExec::write(const Line &line)
 {
     m_when = line.when;
     const QString &text = line.text;
-    const QString indented = LogText::indent(appData.execLogShowTime, appData.execLogShowTime_ms) + text;
+    const auto indented = [&text] {
+        return LogText::indent(appData.execLogShowTime, appData.execLogShowTime_ms) + text;
+    };
     switch (line.kind) {
     case Kind::Cmd:
         m_cmdStamp = opening();
@@ -194,9 +196,9 @@ void TWgtLogExec::write(const Line &line)
         break;
     case Kind::Amend: amendLine(text, line.param); break;
     case Kind::Text: writeLine({opening(), {text, m_colorText}}); break;
-    case Kind::TextCont: writeLine({{indented, m_colorText}}); break;
+    case Kind::TextCont: writeLine({{indented(), m_colorText}}); break;
     case Kind::Work: writeLine({{text, m_colorWork}}); break;
-    case Kind::Result: writeLine({{indented, m_colorResult}}); break;
+    case Kind::Result: writeLine({{indented(), m_colorResult}}); break;
     case Kind::Success: writeLine({opening(), {text, m_colorSuccess}}); break;
     case Kind::Failed:
         writeLine({opening(), {LogText::failBanner(lang.text(ViewMsg::LOG_FAILED), text), m_colorFailed}});
