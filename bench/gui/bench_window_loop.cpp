@@ -13,7 +13,8 @@
 // while: the time of each pass is taken as the counter stores its value,
 // and the median pass of the first hundred is set beside that of the last
 // hundred (flat: a ratio near 1), and beside the same loop by the worker
-// alone.
+// alone; and the GUI thread's processor time a pass over each hundred,
+// which the load of the machine moves little.
 
 #include "core/TCmdCode.h"
 #include "core/consts.h"
@@ -39,6 +40,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <pthread.h>
 #include <vector>
 
 namespace {
@@ -202,18 +204,28 @@ int main(int argc, char **argv)
     // The long loop. The worker stores the counter's value through the
     // project, whose signal is taken here in the worker's thread, as it is
     // sent; the stamps are read once the run is over.
-    QVector<qint64> stamps;
+    QVector<qint64> stamps, guiCpu;
     stamps.reserve(kLongPasses + 1);
+    guiCpu.reserve(kLongPasses + 1);
+    // The GUI thread's processor time, read from the worker's thread: what
+    // the window spends, whatever the waits for a processor.
+    clockid_t guiClock{};
+    pthread_getcpuclockid(pthread_self(), &guiClock);
     QElapsedTimer clock;
     clock.start();
     const auto stamp = QObject::connect(&dataPrj, &TDataPrj::signalChangeData, &dataPrj,
-                                        [&stamps, &clock, counter](TCodeView, const TData &data) {
-                                            if (data.value(REC_ID_CMD).toInt() == counter)
-                                                stamps << clock.nsecsElapsed();
+                                        [&, counter](TCodeView, const TData &data) {
+                                            if (data.value(REC_ID_CMD).toInt() != counter)
+                                                return;
+                                            timespec t{};
+                                            clock_gettime(guiClock, &t);
+                                            stamps << clock.nsecsElapsed();
+                                            guiCpu << qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
                                         }, Qt::DirectConnection);
     resetCounter(counter, kLongPasses);
     QCoreApplication::processEvents();
     stamps.clear();
+    guiCpu.clear();
     windowbench::runTabs(w, {0});
     QObject::disconnect(stamp);
     const int lines = w.prjView()->cfgPage(0)->log()->textView()->document()->blockCount();
@@ -229,5 +241,13 @@ int main(int argc, char **argv)
     };
     flatness("through the main window, log shown:", stamps);
     flatness("the worker alone:                  ", aloneStamps);
+    const auto guiAt = [&guiCpu](int first) {
+        return first >= 0 && first + kHundred < guiCpu.size()
+                   ? double(guiCpu.at(first + kHundred) - guiCpu.at(first)) / 1e6 / kHundred
+                   : 0.0;
+    };
+    const double guiFirst = guiAt(0), guiLast = guiAt(int(guiCpu.size()) - 1 - kHundred);
+    std::printf("  the window's GUI thread: %.3f ms a pass in the first hundred, %.3f ms in the last (last / first "
+                "%.2f)\n", guiFirst, guiLast, guiFirst > 0 ? guiLast / guiFirst : 0.0);
     return 0;
 }
