@@ -1,6 +1,7 @@
 // A file write of each family (24xx, 25xx, AVR8 flash) stopped at each of
 // its requests in turn, with that request's answer on time, late (within
-// the link's time-out) or never (past it, after the host gave up), through
+// the link's time-out) or never (past it: it comes only as the next run
+// begins, and answers nothing there), through
 // the fake programmer of the tests and through the emulator as a process of
 // its own. The log's statement of what the chip holds names as new exactly
 // the requests whose answer came back, the one without its answer as
@@ -230,7 +231,6 @@ private slots:
             if (answer != Never)
                 tap.release();
         });
-        tap.release();
         QCOMPARE(ok, answer != Never);
         QCOMPARE(failure(), answer == Never ? T(TSerialPort::MSG_LINK_FAILED) : QString());
 
@@ -249,9 +249,14 @@ private slots:
         QCOMPARE(rx->texts(EXEC_RESULT).contains(T(execmsg::FILE_WRITTEN).arg(image.size())), newEnd == last);
 
         // The chip, read back: new where the log says so, either where it
-        // says maybe, blank elsewhere.
+        // says maybe, blank elsewhere. An answer that never came in time
+        // comes as the next run begins, where it answers nothing.
         rx.reset(new Receiver);
-        QVERIFY2(run(read), qPrintable(failure()));
+        QVERIFY2(run(read, [&] {
+                     QTest::qWait(answer == Never ? LATE_MS : 0);
+                     tap.release();
+                 }),
+                 qPrintable(failure()));
         QFile back(path(QStringLiteral("back.bin")));
         QVERIFY(back.open(QIODevice::ReadOnly));
         const QByteArray chip = back.readAll();
