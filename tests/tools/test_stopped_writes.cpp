@@ -223,7 +223,8 @@ private slots:
 
         // The stop reaches the run while the request is on its way.
         rx.reset(new Receiver);
-        tap.holdAfter(fam.codes, request, [&] { emit rx->signalStop(write); });
+        Receiver *window = rx.get();
+        tap.holdAfter(fam.codes, request, [window, write] { emit window->signalStop(write); });
         const bool ok = run(write, [&] {
             QVERIFY(QTest::qWaitFor([&] { return tap.waitHeld(0); }, 20000));
             if (answer == Late)
