@@ -247,7 +247,7 @@ private slots:
         QTest::addColumn<int>("rewrite");
         for (const char *format : {"bin", "hex"})
             for (int r = 0; r < int(std::size(hostile::rewrites)); ++r)
-                QTest::addRow("%s, %s", format, hostile::rewrites[r]) << format << r;
+                QTest::newRow(QByteArray(format) + ", " + hostile::rewrites[r]) << QString::fromLatin1(format) << r;
     }
     void rewrittenFileGivesNothingNew()
     {
