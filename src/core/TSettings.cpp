@@ -45,6 +45,13 @@ TSettings::TSettings(const QString &fileName)
 {
 }
 
+TSettings::TSettings(const QString &fileName, const Entries &entries)
+    : TSettings(fileName)
+{
+    m_entries = entries;
+    m_read = true;
+}
+
 TSettings::~TSettings()
 {
     // Failures here go unreported; the file stays whole either way.
@@ -371,8 +378,14 @@ const QHash<QString, QString> &TSettings::entries() const
 void TSettings::takeEntries(const QByteArray &data) const
 {
     m_read = true;
-    m_entries.clear();
-    forEachIniValue(data, [this](const QString &key, const QString &value) { m_entries.insert(key, value); });
+    m_entries = entriesOf(data);
+}
+
+TSettings::Entries TSettings::entriesOf(const QByteArray &data)
+{
+    Entries entries;
+    forEachIniValue(data, [&entries](const QString &key, const QString &value) { entries.insert(key, value); });
+    return entries;
 }
 
 QVariant TSettings::readValue(const QString &key, const QVariant &def) const

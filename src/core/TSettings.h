@@ -55,6 +55,13 @@ public:
     TSettings();
     // The INI file at that path.
     explicit TSettings(const QString &fileName);
+    // The entries of an INI text: each full key with its value's text as
+    // stored.
+    using Entries = QHash<QString, QString>;
+    static Entries entriesOf(const QByteArray &data);
+    // The INI file at that path as it held those entries (entriesOf the
+    // bytes the caller read): reads take them instead of reading the file.
+    TSettings(const QString &fileName, const Entries &entries);
     ~TSettings();
     Q_DISABLE_COPY(TSettings)
 

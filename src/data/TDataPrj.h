@@ -259,18 +259,19 @@ private:
     // Ticks or unticks the command, judging it again when its stored
     // "status" was damaged.
     void setStatusOf(TDataCmd *cmd, bool status);
-    // The commands in force at a list index, as findBack finds them: the
-    // last "set_prog", the last "set_device", and the last "set_device"
-    // after that "set_prog"; -1 for none.
+    // What is in force at a list index, as findBack finds it: the
+    // programmer of the last "set_prog", the device of the last
+    // "set_device", and that of the last "set_device" after that
+    // "set_prog" (validParamAt of each).
     struct InForce
     {
-        int prog = -1;
-        int device = -1;
-        int deviceSinceProg = -1;
+        QString prog;
+        QString device;
+        QString deviceSinceProg;
     };
     InForce inForceAt(int cfgId, int index) const;
-    // handlerNameOf with the "set_device" in force given (its list index).
-    QString handlerNameWith(const QString &code, int deviceIndex) const;
+    // handlerNameOf with the device of the "set_device" in force given.
+    static QString handlerNameWith(const QString &code, const QString &device);
     void validateWith(int index, const InForce &f);
     // Validation helpers. findBack: from index (negative: the last command)
     // back through the commands of cfgId, the index of the first command of

@@ -117,7 +117,7 @@ QString TDataPrj::validParamAt(int index, const char *key) const
 {
     if (index < 0 || !m_cmds.at(index)->validDev())
         return QString();
-    return schema::text(m_cmds.at(index)->toHash(), key);
+    return schema::text(m_cmds.at(index)->params(), key);
 }
 
 QString TDataPrj::progNameAt(int cfgId, int index) const
@@ -137,16 +137,16 @@ QString TDataPrj::handlerNameOf(int cfgId, int index, const QString &code) const
     const std::lock_guard<std::recursive_mutex> locker(m_mutex);
     // A "set_prog" does not end the handler: the device's object still
     // handles its commands, though no device is in force for them.
-    return handlerNameWith(code, findBack(cfgId, index, CMD_SET_DEVICE, false));
+    return handlerNameWith(code, validParamAt(findBack(cfgId, index, CMD_SET_DEVICE, false), SET_DEVICE_DEVICE));
 }
 
-QString TDataPrj::handlerNameWith(const QString &code, int deviceIndex) const
+QString TDataPrj::handlerNameWith(const QString &code, const QString &device)
 {
     if (TDevTools::hasCommand(code))
         return QLatin1String(GROUP_TOOLS);
     if (TDevProg::hasCommand(code))
         return QLatin1String(GROUP_PROG);
-    return validParamAt(deviceIndex, SET_DEVICE_DEVICE);
+    return device;
 }
 
 TDataCmd *TDataPrj::progCmdBefore(int cmdId) const
@@ -173,9 +173,9 @@ int TDataPrj::deviceCmdIndexBefore(int cmdId) const
 TDataPrj::InForce TDataPrj::inForceAt(int cfgId, int index) const
 {
     InForce f;
-    f.prog = findBack(cfgId, index, CMD_SET_PROG, false);
-    f.device = findBack(cfgId, index, CMD_SET_DEVICE, false);
-    f.deviceSinceProg = findBack(cfgId, index, CMD_SET_DEVICE, true);
+    f.prog = validParamAt(findBack(cfgId, index, CMD_SET_PROG, false), SET_PROG_PROG);
+    f.device = validParamAt(findBack(cfgId, index, CMD_SET_DEVICE, false), SET_DEVICE_DEVICE);
+    f.deviceSinceProg = validParamAt(findBack(cfgId, index, CMD_SET_DEVICE, true), SET_DEVICE_DEVICE);
     return f;
 }
 
@@ -206,19 +206,19 @@ void TDataPrj::validateWith(int index, const InForce &f)
     } else if (code == QLatin1String(CMD_SET_DEVICE)) {
         handler = deviceByName(QLatin1String(GROUP_PROG), QString());
         device = deviceByName(schema::text(h, SET_DEVICE_DEVICE), schema::text(h, SET_DEVICE_FILE));
-        prog = progByName(validParamAt(f.prog, SET_PROG_PROG));
+        prog = progByName(f.prog);
         validDev = handler && prog;
     } else if (code == QLatin1String(CMD_AUTO_DETECT)) {
         const QString name = schema::text(h, AUTO_NAME);
         handler = deviceByName(QLatin1String(GROUP_PROG), QString());
         device = deviceByName(name, autoListText(name));
-        prog = progByName(validParamAt(f.prog, SET_PROG_PROG));
+        prog = progByName(f.prog);
         validDev = handler && prog;
     } else {
         const QString handlerName = handlerNameWith(code, f.device);
         handler = deviceByName(handlerName, QString());
-        device = deviceByName(validParamAt(f.deviceSinceProg, SET_DEVICE_DEVICE), QString());
-        prog = progByName(validParamAt(f.prog, SET_PROG_PROG));
+        device = deviceByName(f.deviceSinceProg, QString());
+        prog = progByName(f.prog);
         if (handlerName == QLatin1String(GROUP_TOOLS))
             validDev = handler && handler->hasCmd(code);
         else if (handlerName == QLatin1String(GROUP_PROG))
@@ -248,11 +248,11 @@ void TDataPrj::validateAll()
         validateWith(i, f);
         const QString code = c->cmd();
         if (code == QLatin1String(CMD_SET_PROG)) {
-            f.prog = i;
-            f.deviceSinceProg = -1;
+            f.prog = validParamAt(i, SET_PROG_PROG);
+            f.deviceSinceProg.clear();
         } else if (code == QLatin1String(CMD_SET_DEVICE)) {
-            f.device = i;
-            f.deviceSinceProg = i;
+            f.device = validParamAt(i, SET_DEVICE_DEVICE);
+            f.deviceSinceProg = f.device;
         }
     }
     // Objects that no command points at any more may be freed now.
