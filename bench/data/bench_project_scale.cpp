@@ -1,7 +1,7 @@
 // A project file of n configurations of five commands (set_prog, set_device,
 // a read of the chip into a file, a write of the chip from it, a jump into
 // the next configuration) and one of 1,000 (delays, each second one a jump
-// back to a delay before it), at n = 2,000 and 10,000: 11,001 and 51,001
+// back to a delay before it), at n = 2,000 and 10,000: 11,000 and 51,000
 // commands. Its load, the validation of every command, its save, and a paste
 // of the 1,000 commands followed by a validation, beside QJsonDocument
 // reading and writing the same bytes; and how each grows from the small
@@ -59,12 +59,12 @@ QByteArray projectFile(int configurations)
     return t;
 }
 
-// The shortest of three rounds, in ms; before runs ahead of each round
+// The shortest of five rounds, in ms; before runs ahead of each round
 // untimed.
 double best(const std::function<void()> &work, const std::function<void()> &before = {})
 {
     double shortest = 1e300;
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 5; ++round) {
         if (before)
             before();
         QElapsedTimer t;
