@@ -195,8 +195,6 @@ private:
     // from that one read, so that a save of another object or instance
     // meanwhile is in all of them or in none.
     const QHash<QString, QString> &entries() const;
-    // Takes the entries from the file's bytes, in place of that read.
-    void takeEntries(const QByteArray &data) const;
     // allKeys() below a full key (empty: all).
     QStringList keysBelow(const QString &prefix) const;
     // Takes the file's entries into the view, once, where no read has put

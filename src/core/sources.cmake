@@ -30,5 +30,6 @@ target_sources(velkorlib PRIVATE
     core/TProgType.cpp
     core/TProgType.h
     core/TSettings.cpp
+    core/TSettings_ini.cpp
     core/TSettings.h
 )
