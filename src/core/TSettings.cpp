@@ -40,6 +40,11 @@ TSettings::TSettings(const QString &fileName)
 {
 }
 
+TSettings::TSettings(const QString &fileName, const Entries &entries)
+    : m_fileName(QFileInfo(fileName).absoluteFilePath()), m_entries(entries), m_read(true)
+{
+}
+
 TSettings::~TSettings()
 {
     // Failures here go unreported; the file stays whole either way.
@@ -60,18 +65,19 @@ const QHash<QString, QString> &TSettings::entries() const
     if (!m_read) {
         QByteArray data;
         const bool read = readWholeFile(m_fileName, &data);
-        takeEntries(read ? data : QByteArray());
+        m_entries = entriesOf(read ? data : QByteArray());
+        m_read = true;
         if (readHook())
             readHook()(m_fileName);
     }
     return m_entries;
 }
 
-void TSettings::takeEntries(const QByteArray &data) const
+TSettings::Entries TSettings::entriesOf(const QByteArray &data)
 {
-    m_read = true;
-    m_entries.clear();
-    iniText::forEachValue(data, [this](const QString &key, const QString &value) { m_entries.insert(key, value); });
+    Entries entries;
+    iniText::forEachValue(data, [&entries](const QString &key, const QString &value) { entries.insert(key, value); });
+    return entries;
 }
 
 QVariant TSettings::readValue(const QString &key, const QVariant &def) const
@@ -569,8 +575,7 @@ bool TSettings::writeChanges(int from)
     for (const auto &set : p.sets)
         edit.sets.append({set.first, iniText::storedText(set.second)});
     {
-        TSettings now(path);
-        now.takeEntries(old);
+        TSettings now(path, entriesOf(old));
         for (const ListChange &c : p.lists) {
             const RecordList &list = c.list;
             edit.removals.append(normalKey(list.group));

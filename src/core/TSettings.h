@@ -54,6 +54,13 @@ public:
     TSettings();
     // The INI file at that path.
     explicit TSettings(const QString &fileName);
+    // The entries of an INI text: each full key with its value's text as
+    // stored.
+    using Entries = QHash<QString, QString>;
+    static Entries entriesOf(const QByteArray &data);
+    // The INI file at that path as it held those entries (entriesOf the
+    // bytes the caller read): reads take them instead of reading the file.
+    TSettings(const QString &fileName, const Entries &entries);
     ~TSettings();
     Q_DISABLE_COPY(TSettings)
 
@@ -187,8 +194,6 @@ private:
     // from that one read, so that a save of another object or instance
     // meanwhile is in all of them or in none.
     const QHash<QString, QString> &entries() const;
-    // Takes the entries from the file's bytes, in place of that read.
-    void takeEntries(const QByteArray &data) const;
     // allKeys() below a full key (empty: all).
     QStringList keysBelow(const QString &prefix) const;
     // Takes the file's entries into the view, once, where no read has put
