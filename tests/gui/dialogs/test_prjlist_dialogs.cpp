@@ -492,13 +492,17 @@ private slots:
         const auto toTop = [=](int row) {
             return Op([=](TDialogSelectPrjList &d) { stand(d, row); for (int i = 0; i < row; ++i) d.slotMoveUp(); });
         };
-        const struct { Op theirs, mine; QVector<TCatalogueRow> merged; } rows[] = {
-            {nullptr, edit(1, "B2"), {{"A", "a.lst"}, {"B2", "b.lst"}, {"C", "c.lst"}}},
-            {remove(0), edit(2, "C2"), {{"B", "b.lst"}, {"C2", "c.lst"}}},
-            {toTop(2), edit(1, "B2"), {{"C", "c.lst"}, {"A", "a.lst"}, {"B2", "b.lst"}}},
-            {remove(1), edit(1, "B2"), {}},
-            {edit(1, "B3"), remove(1), {}},
-            {toTop(2), edit(2, "C2"), {}},
+        // The question: 595 both changed one row, 671 the file is no
+        // catalogue now (another program wrote it).
+        const auto noList = Op([this](TDialogSelectPrjList &) { QVERIFY(writeAll(root.path() + "/shared.lpl", "{\"list\": 5}")); });
+        const struct { Op theirs, mine; QVector<TCatalogueRow> merged; int asked; } rows[] = {
+            {nullptr, edit(1, "B2"), {{"A", "a.lst"}, {"B2", "b.lst"}, {"C", "c.lst"}}, 0},
+            {remove(0), edit(2, "C2"), {{"B", "b.lst"}, {"C2", "c.lst"}}, 0},
+            {toTop(2), edit(1, "B2"), {{"C", "c.lst"}, {"A", "a.lst"}, {"B2", "b.lst"}}, 0},
+            {remove(1), edit(1, "B2"), {}, 595},
+            {edit(1, "B3"), remove(1), {}, 595},
+            {toTop(2), edit(2, "C2"), {}, 595},
+            {noList, edit(2, "C2"), {}, 671},
         };
         appData.confirmProjectsListDelete = false;
         const QString cat = root.path() + "/shared.lpl";
@@ -509,7 +513,7 @@ private slots:
             QVERIFY(mine.loadCatalogue(cat) && theirs.loadCatalogue(cat));
             if (row.theirs) {
                 row.theirs(theirs);
-                QVERIFY(theirs.saveCatalogue(cat));
+                QVERIFY(row.asked == 671 || theirs.saveCatalogue(cat));
             }
             const QByteArray written = readAll(cat);
             row.mine(mine);
@@ -519,7 +523,7 @@ private slots:
             QCOMPARE(mine.saveCatalogue(cat), !row.merged.isEmpty());
             finishModalAnswers();
             if (row.merged.isEmpty()) {
-                QCOMPARE(asked, NumberedLanguage::text(595));
+                QCOMPARE(asked, NumberedLanguage::text(row.asked));
                 QCOMPARE(readAll(cat), written);
                 continue;
             }
