@@ -288,7 +288,7 @@ TListMerge mergeListEntries(const QVector<TListEntry> &base, const QVector<TList
         if (node == TOP)
             inList = -1;
         else if (node < B)
-            inList = side.at.at(node);
+            inList = side.at.at(node) >= 0 ? side.at.at(node) : -2;
         else if (node >= firstOwn && node - firstOwn < side.list.size())
             inList = node - firstOwn;
         if (inList < -1)
