@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <utility>
 
 TJsonShape::TJsonShape(QString *error) : m_error(error)
 {
@@ -57,7 +59,12 @@ void TJsonShape::leave()
 bool TJsonShape::member(const TJsonRaw &object, const QString &key, Kind kind, const TJsonRaw **value)
 {
     *value = object.member(key);
-    return !*value || isKind(**value, kind) || refuse(key, valueText(*value), kindText(kind));
+    return !*value || check(key, **value, kind);
+}
+
+bool TJsonShape::check(const QString &key, const TJsonRaw &value, Kind kind)
+{
+    return isKind(value, kind) || refuse(key, valueText(&value), kindText(kind));
 }
 
 bool TJsonShape::refuse(const QString &key, const QString &found, const QString &expected)
@@ -69,7 +76,12 @@ bool TJsonShape::once(const TJsonRaw &object, const QStringList &known)
 {
     for (int i = 1; i < object.keys.size(); ++i) {
         const QString &key = object.keys.at(i);
-        if ((!known.isEmpty() && !known.contains(key)) || !object.keys.mid(0, i).contains(key))
+        if (!known.isEmpty() && !known.contains(key))
+            continue;
+        int before = 0;
+        while (before < i && object.keys.at(before) != key)
+            ++before;
+        if (before == i)
             continue;
         *m_error = lang.text(MSG_JSON_TWICE).arg(textLineAt(object.source, object.keyAt.at(i))).arg(key);
         return false;
@@ -134,7 +146,7 @@ QString TJsonShape::valueText(const TJsonRaw *value)
 
 QString TJsonShape::text(const TJsonRaw *value)
 {
-    return value ? jsonTextOf(value->text()) : QString();
+    return value ? jsonTextOf(value->source.constData() + value->from, value->size) : QString();
 }
 
 qint64 TJsonShape::whole(const TJsonRaw *value)
@@ -164,26 +176,31 @@ bool TJsonShape::fail(const QString &place, const QString &found, const QString 
 
 // ---- The text as it stands -------------------------------------------------
 
-QString jsonTextOf(const QByteArray &quoted)
+QString jsonTextOf(const char *quoted, int size)
 {
     // Taken from valid JSON: quotes at both ends, escapes well formed.
+    const char *const bom = "\xEF\xBB\xBF";
+    const int end = size - 1;
+    const char *const first = quoted + 1;
+    // Most texts hold no escape and begin with no byte-order mark.
+    if (!memchr(first, '\\', size_t(qMax(0, end - 1))) && (end - 1 < 3 || memcmp(first, bom, 3) != 0))
+        return QString::fromUtf8(first, end - 1);
     QString out;
-    const int end = quoted.size() - 1;
     int at = 1;
     while (at < end) {
         int run = at;
-        while (run < end && quoted.at(run) != '\\')
+        while (run < end && quoted[run] != '\\')
             ++run;
         // A byte-order mark, which the UTF-8 decoder drops at the start of
         // what it decodes, is a character of the text here.
-        while (run - at >= 3 && quoted.mid(at, 3) == "\xEF\xBB\xBF") {
+        while (run - at >= 3 && memcmp(quoted + at, bom, 3) == 0) {
             out += QChar(0xFEFF);
             at += 3;
         }
-        out += QString::fromUtf8(quoted.constData() + at, run - at);
+        out += QString::fromUtf8(quoted + at, run - at);
         if (run >= end)
             break;
-        const char c = quoted.at(run + 1);
+        const char c = quoted[run + 1];
         at = run + 2;
         switch (c) {
         case 'b': out += QLatin1Char('\b'); break;
@@ -192,7 +209,7 @@ QString jsonTextOf(const QByteArray &quoted)
         case 'r': out += QLatin1Char('\r'); break;
         case 't': out += QLatin1Char('\t'); break;
         case 'u':
-            out += QChar(quoted.mid(at, 4).toUShort(nullptr, 16));
+            out += QChar(QByteArray(quoted + at, 4).toUShort(nullptr, 16));
             at += 4;
             break;
         default: out += QLatin1Char(c); break;   // '"', '\\', '/'
@@ -285,10 +302,9 @@ private:
                         if (!take(':'))
                             return false;
                         if (keep) {
-                            const QByteArray keyText = m_text.mid(keyFrom, keyEnd - keyFrom);
-                            raw->keyTexts.append(keyText);
-                            raw->keys.append(jsonTextOf(keyText));
+                            raw->keys.append(jsonTextOf(m_text.constData() + keyFrom, keyEnd - keyFrom));
                             raw->keyAt.append(keyFrom);
+                            raw->keySize.append(keyEnd - keyFrom);
                             if (level < m_path.size() && raw->keys.last() == m_path.at(level))
                                 inner = level + 1;
                         }
@@ -298,7 +314,7 @@ private:
                     if (!value(kept ? &element : nullptr, depth + 1, inner))
                         return false;
                     if (kept)
-                        raw->values.append(element);
+                        raw->values.append(std::move(element));
                 } while (take(','));
                 ok = take(close);
             }
@@ -349,7 +365,7 @@ TJsonExtra extraMembers(const TJsonRaw &object, const QStringList &known, const 
         if (known.contains(object.keys.at(i)) || isArray(object.keys.at(i)))
             continue;
         // Sized: a NUL byte in the text is a character of it.
-        const QByteArray text = object.keyTexts.at(i) + ": " + object.values.at(i).text();
+        const QByteArray text = object.keyText(i) + ": " + object.values.at(i).text();
         const QString member = QString::fromUtf8(text.constData(), text.size());
         (after ? extra.after : extra.before).append(member);
     }

@@ -57,6 +57,9 @@ public:
     // A member of an object of the current place: one that is there must be
     // of the kind; *value is null for one that is not there.
     bool member(const TJsonRaw &object, const QString &key, Kind kind, const TJsonRaw **value);
+    // The value of member `key` of an object of the current place, which
+    // must be of the kind.
+    bool check(const QString &key, const TJsonRaw &value, Kind kind);
     // A member of the right kind whose value the reader cannot take: what it
     // holds and what was expected there, as texts.
     bool refuse(const QString &key, const QString &found, const QString &expected);
@@ -98,16 +101,19 @@ struct TJsonRaw
     int from = 0;
     int size = 0;
     QStringList keys;
-    QVector<QByteArray> keyTexts;
-    QVector<int> keyAt;   // where each key stands in the whole text
+    QVector<int> keyAt;     // where each key's text stands in the whole text
+    QVector<int> keySize;   // and how long it is
     QVector<TJsonRaw> values;
+    // The text of key i as it stands (quotes and escapes).
+    QByteArray keyText(int i) const { return source.mid(keyAt.at(i), keySize.at(i)); }
     // The member of that key; null when there is none.
     const TJsonRaw *member(const QString &key) const;
 };
 // False when the text is not one that readJsonText takes.
 bool scanJson(const QByteArray &text, const QStringList &arrayPath, TJsonRaw *raw);
-// The text a JSON string's text (quotes and escapes) stands for, whole.
-QString jsonTextOf(const QByteArray &quoted);
+// The text a JSON string's text (size bytes at quoted, quotes and escapes
+// included) stands for, whole.
+QString jsonTextOf(const char *quoted, int size);
 
 // The members of an object that its reader does not know, each as the file
 // holds it ("key": value), in their order: those that stood before the

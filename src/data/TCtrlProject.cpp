@@ -129,11 +129,10 @@ bool TCtrlProject::parseJson(const QByteArray &bytes, TDataPrj *project)
             if (!shape.enter(cmd, MSG_COMMAND, j, {}))
                 return false;
             TData data;
-            for (const QString &key : cmd.keys) {
-                const TJsonRaw *value = nullptr;
-                if (!shape.member(cmd, key, TJsonShape::Text, &value))
+            for (int k = 0; k < cmd.keys.size(); ++k) {
+                if (!shape.check(cmd.keys.at(k), cmd.values.at(k), TJsonShape::Text))
                     return false;
-                data.insert(key, TJsonShape::text(value));
+                data.insert(cmd.keys.at(k), TJsonShape::text(&cmd.values.at(k)));
             }
             cfgs.last().cmds.append(data);
             shape.leave();
