@@ -45,13 +45,20 @@ template <typename F> void TWgtPrj::forEachPage(F op)
 void TWgtPrj::rebuild()
 {
     clear();
+    // A project opened: the forms ask for the serial ports anew.
+    m_ports.forget();
     const QList<TDataCfg *> cfgs = dataPrj.cfgList();
     for (int i = 0; i < cfgs.size(); ++i) {
         const TDataCfg *cfg = cfgs.at(i);
-        if (cfg)
-            addCfgPage(i, cfg->id(), cfg->name(), cfg->description());
+        if (!cfg)
+            continue;
+        // Each page gets its rows complete once; nothing else changes
+        // meanwhile, so no row needs a refresh.
+        TWgtConfig *page = makePage(i, cfg->id(), cfg->name(), cfg->description());
+        page->setOrientation(appData.cfgOrientation != 0);
+        page->setSplitterSizes(appData.windowMainCfgSplitter);
+        fillPage(page);
     }
-    refreshAllRows();
 }
 
 void TWgtPrj::dropPage(int tabIndex)
@@ -73,9 +80,10 @@ void TWgtPrj::clear()
     m_tabs->hide();
 }
 
-void TWgtPrj::addCfgPage(int index, int id_cfg, const QString &name, const QString &description)
+TWgtConfig *TWgtPrj::makePage(int index, int id_cfg, const QString &name, const QString &description)
 {
     auto *page = new TWgtConfig;
+    page->setFormsWhenShown(true);
     page->setCfgId(id_cfg);
     page->setDescription(description);
     if (index < 0)
@@ -83,13 +91,25 @@ void TWgtPrj::addCfgPage(int index, int id_cfg, const QString &name, const QStri
     else
         m_tabs->insertTab(index, page, name);
     m_tabs->show();
+    return page;
+}
+
+void TWgtPrj::addCfgPage(int index, int id_cfg, const QString &name, const QString &description)
+{
+    TWgtConfig *page = makePage(index, id_cfg, name, description);
     forEachPage([](TWgtConfig *p) {
         p->setOrientation(appData.cfgOrientation != 0);
         p->setSplitterSizes(appData.windowMainCfgSplitter);
     });
+    fillPage(page);
+    refreshAllRows();
+}
+
+void TWgtPrj::fillPage(TWgtConfig *page)
+{
     if (m_hideUnchecked)
         page->hideUnchecked(true);
-    reloadCfg(id_cfg);
+    page->setCmdList(dataPrj.cmdsOfCfg(page->cfgId()));
     showPanel(page);
     connect(page, &TWgtConfig::signalSelectCmd, this, &TWgtPrj::signalSelectCmd);
     connect(page, &TWgtConfig::signalSetViewParamCmd, this, &TWgtPrj::signalSetViewParamCmd);
@@ -100,9 +120,15 @@ void TWgtPrj::addCfgPage(int index, int id_cfg, const QString &name, const QStri
 
 void TWgtPrj::reloadCfg(int id_cfg)
 {
-    if (TWgtConfig *page = cfgPageById(id_cfg))
+    // The page is built anew; the rows of the others may show what changed
+    // (a jump's target, a configuration to run).
+    TWgtConfig *page = cfgPageById(id_cfg);
+    if (page)
         page->setCmdList(dataPrj.cmdsOfCfg(id_cfg));
-    refreshAllRows();
+    forEachPage([page](TWgtConfig *p) {
+        if (p != page)
+            p->refreshCmdRows();
+    });
 }
 
 void TWgtPrj::setCfgTabText(int id_cfg, const QString &text)
@@ -130,16 +156,13 @@ void TWgtPrj::updateCmdRow(const TData &record)
 
 void TWgtPrj::refreshCfgRows(int id_cfg)
 {
-    for (TDataCmd *cmd : dataPrj.cmdsOfCfg(id_cfg))
-        if (cmd)
-            updateCmdRow(cmd->toHash());
+    if (TWgtConfig *page = cfgPageById(id_cfg))
+        page->refreshCmdRows();
 }
 
 void TWgtPrj::refreshAllRows()
 {
-    for (TDataCmd *cmd : dataPrj.cmdList())
-        if (cmd)
-            updateCmdRow(cmd->toHash());
+    forEachPage([](TWgtConfig *p) { p->refreshCmdRows(); });
 }
 
 void TWgtPrj::insertCmdRow(int id_cmd, const TData &record, int row)
