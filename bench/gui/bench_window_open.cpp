@@ -126,6 +126,8 @@ double pasteInWindow(TMainWindow &w, int pasteEntry, int otherEntry)
     const double seconds = timer.nsecsElapsed() / 1e9;
     if (dataPrj.cmdList().size() != before + 1000)
         std::fprintf(stderr, "the paste gave %d commands, not %d\n", dataPrj.cmdList().size(), before + 1000);
+    // The file stays as it was for the next round.
+    dataPrj.resetModified();
     return seconds;
 }
 
@@ -171,18 +173,24 @@ int main(int argc, char **argv)
                                {100, 100, QStringLiteral("c100x100.prj")},
                                {10, 1000, QStringLiteral("paste.prj")}};
     // The list: a project of one configuration, then one entry a size.
-    if (!writeProject(home, QStringLiteral("one.prj"), 1, 10))
+    if (!writeProject(home, QStringLiteral("one.prj"), 1, 10)) {
+        std::fprintf(stderr, "one.prj is not written\n");
         return 1;
+    }
     QByteArray list = "{\"list\": [{\"name\": \"One\", \"file\": \"one.prj\"}";
     for (const Size &size : sizes) {
-        if (!writeProject(home, size.file, size.cfgs, size.commands))
+        if (!writeProject(home, size.file, size.cfgs, size.commands)) {
+            std::fprintf(stderr, "%s is not written\n", qPrintable(size.file));
             return 1;
+        }
         list += ", {\"name\": \"" + size.file.toLatin1() + "\", \"file\": \"" + size.file.toLatin1() + "\"}";
     }
     list += "]}";
     QFile listFile(home.filePath(QStringLiteral("bench.lst")));
-    if (!listFile.open(QIODevice::WriteOnly) || listFile.write(list) != list.size())
+    if (!listFile.open(QIODevice::WriteOnly) || listFile.write(list) != list.size()) {
+        std::fprintf(stderr, "the list is not written\n");
         return 1;
+    }
     listFile.close();
     appData.pathProjects = home.path();
     appData.prjListName = QStringLiteral("Bench");
@@ -200,11 +208,11 @@ int main(int argc, char **argv)
     TMainWindow w;
     w.resize(1200, 800);
     w.show();
-    if (!QTest::qWaitForWindowExposed(&w))
-        return 1;
     w.activateWindow();
-    if (!QTest::qWaitForWindowActive(&w))
+    if (!QTest::qWaitForWindowActive(&w)) {
+        std::fprintf(stderr, "the window does not become active\n");
         return 1;
+    }
     for (int round = 0; round < kRounds; ++round) {
         for (int s = 0; s < sizes.size() - 1; ++s) {
             openInWindow(w, 0);
@@ -226,6 +234,5 @@ int main(int argc, char **argv)
     std::printf("pasting 1,000 commands into a project of 10,000 (11,000 after it)\n");
     std::printf("  through the window %.1f ms, records alone %.1f ms (window / records %.1f)\n", paste * 1e3,
                 pasteRecords * 1e3, pasteRecords > 0 ? paste / pasteRecords : 0.0);
-    dataPrj.resetModified();
     return 0;
 }
