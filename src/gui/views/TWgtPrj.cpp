@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -59,6 +60,10 @@ void TWgtPrj::rebuild()
         page->setSplitterSizes(appData.windowMainCfgSplitter);
         fillPage(page);
     }
+    // Shown once every tab is in: the tab bar lays them out once, and the
+    // current page builds its form.
+    if (m_tabs->count() > 0)
+        m_tabs->show();
 }
 
 void TWgtPrj::dropPage(int tabIndex)
@@ -75,9 +80,25 @@ void TWgtPrj::dropPage(int tabIndex)
 
 void TWgtPrj::clear()
 {
-    while (m_tabs->count() > 0)
-        dropPage(0);
+    const int count = m_tabs->count();
+    if (count == 0) {
+        m_tabs->hide();
+        return;
+    }
+    // Hidden, the tab bar lays its tabs out once it shows again, not at
+    // every removal; and the current tab goes last, so that no other page
+    // is made current (each change of the current page walks every widget
+    // of every page). Nothing is current afterwards, said once.
     m_tabs->hide();
+    const QSignalBlocker blocker(m_tabs);
+    const int current = m_tabs->currentIndex();
+    for (int i = count - 1; i > current; --i)
+        dropPage(i);
+    for (int i = 0; i < current; ++i)
+        dropPage(0);
+    if (m_tabs->count() > 0)
+        dropPage(0);
+    slotSelectCfg();
 }
 
 TWgtConfig *TWgtPrj::makePage(int index, int id_cfg, const QString &name, const QString &description)
@@ -90,13 +111,13 @@ TWgtConfig *TWgtPrj::makePage(int index, int id_cfg, const QString &name, const 
         m_tabs->addTab(page, name);
     else
         m_tabs->insertTab(index, page, name);
-    m_tabs->show();
     return page;
 }
 
 void TWgtPrj::addCfgPage(int index, int id_cfg, const QString &name, const QString &description)
 {
     TWgtConfig *page = makePage(index, id_cfg, name, description);
+    m_tabs->show();
     forEachPage([](TWgtConfig *p) {
         p->setOrientation(appData.cfgOrientation != 0);
         p->setSplitterSizes(appData.windowMainCfgSplitter);
