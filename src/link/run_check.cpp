@@ -17,6 +17,7 @@
 #include "devices/check_messages.h"
 #include "devices/exec_messages.h"
 #include "devices/param_schema.h"
+#include "devices/run_flow.h"
 #include "formats/TFormat.h"
 #include "link/TProg.h"
 
@@ -399,31 +400,29 @@ void build(Graph &g)
         const TData data = cmd->toHash();
         const QString code = cmd->cmd();
         node.ownCheck = ownRefusal(cmd, data, QString()).isEmpty();
-        // A stop ends the run.
-        if (code == QLatin1String(CMD_JAMP)) {
-            // The target, or the first enabled command after it, as the
-            // jump's executor goes on.
-            const int target = schema::target(data, JAMP_TO_CMD);
-            const int at = target >= 0 ? position.value(target, -1) : -1;
-            if (at >= 0) {
-                const int to = nodeAt.at(at) >= 0 ? nodeAt.at(at) : after.at(at);
-                if (to >= 0)
-                    g.next.to << to;
-                g.cfgJumps[cfgOf.at(i)] << cfgOf.at(at);
+        // Where the run may go on after it, by the rule its executor steers
+        // the run by.
+        const auto link = [](Edges &edges, int to) {
+            if (to >= 0 && !std::count(edges.to.constBegin() + edges.start.last(), edges.to.constEnd(), to))
+                edges.to << to;
+        };
+        for (const runflow::Step &step : runflow::stepsOf(data)) {
+            if (!step.goesOn())
+                continue;
+            if (step.kind == runflow::Step::Next) {
+                link(g.next, after.at(i));
+            } else if (step.kind == runflow::Step::Command) {
+                // The target, or the first enabled command after it.
+                const int at = position.value(step.to, -1);
+                if (at >= 0) {
+                    link(g.next, nodeAt.at(at) >= 0 ? nodeAt.at(at) : after.at(at));
+                    g.cfgJumps[cfgOf.at(i)] << cfgOf.at(at);
+                }
+            } else {
+                link(g.next, first.value(step.to, -1));
             }
-        } else if (code != QLatin1String(CMD_STOP)) {
-            // The configurations that "execute" and the routes name: runs of
-            // their own, or where this run goes on for routes that start none.
-            const bool starts = code != QLatin1String(CMD_AUTO_DETECT) || schema::flag(data, AUTO_EXECUTE);
-            for (const schema::Reference &r : schema::referencesOf(data)) {
-                int target = -1;
-                const int to = schema::idOf(r, target) ? first.value(target, -1) : -1;
-                if (to >= 0)
-                    (starts ? g.starts.to : g.next.to) << to;
-            }
-            // Any other command, and a counter short of its limit, goes on.
-            if (after.at(i) >= 0)
-                g.next.to << after.at(i);
+            if (step.starts >= 0)
+                link(g.starts, first.value(step.starts, -1));
         }
         g.next.start << g.next.to.size();
         g.starts.start << g.starts.to.size();
@@ -668,8 +667,11 @@ class Checker::Impl
 {
 public:
     bool findRefusal(int cfgId, int afterCmdId, Refusal &refusal);
+    Successors successorsOf(int cmdId);
 
 private:
+    // The graph of the project as it stands.
+    const Graph &graph();
     // Why the file of a command that reads one cannot serve it, as its
     // executor's open finds it, with nothing of the data read (empty when
     // it can): known from an earlier call while the file is as it was then.
@@ -717,7 +719,7 @@ void Checker::Impl::describe(const Graph::Node &node, const char *key, const QSt
     refusal = {name, handler ? handler->cmdParamText(data, nullptr) : QString(), text};
 }
 
-bool Checker::Impl::findRefusal(int cfgId, int afterCmdId, Refusal &refusal)
+const Graph &Checker::Impl::graph()
 {
     // What depends on the project alone is made once for each state of it.
     const quint64 revision = TDataPrj::revision();
@@ -728,7 +730,26 @@ bool Checker::Impl::findRefusal(int cfgId, int afterCmdId, Refusal &refusal)
         m_revision = revision;
         m_built = true;
     }
-    const Graph &g = m_graph;
+    return m_graph;
+}
+
+Checker::Successors Checker::Impl::successorsOf(int cmdId)
+{
+    const Graph &g = graph();
+    Successors successors;
+    const int n = g.nodeOf.value(dataPrj.cmdById(cmdId), -1);
+    if (n < 0)
+        return successors;
+    for (const int *to = g.next.begin(n); to != g.next.end(n); ++to)
+        successors.next << g.nodes.at(*to).cmd->id();
+    for (const int *to = g.starts.begin(n); to != g.starts.end(n); ++to)
+        successors.starts << g.nodes.at(*to).cmd->id();
+    return successors;
+}
+
+bool Checker::Impl::findRefusal(int cfgId, int afterCmdId, Refusal &refusal)
+{
+    const Graph &g = graph();
     const int entry = g.nodeOf.value(dataPrj.nextEnabledCmd(cfgId, afterCmdId), -1);
     auto flow = m_flows.find(entry);
     if (flow == m_flows.end()) {
@@ -781,6 +802,11 @@ Checker::~Checker() = default;
 bool Checker::findRefusal(int cfgId, int afterCmdId, Refusal &refusal)
 {
     return d->findRefusal(cfgId, afterCmdId, refusal);
+}
+
+Checker::Successors Checker::successorsOf(int cmdId)
+{
+    return d->successorsOf(cmdId);
 }
 
 bool findRefusal(int cfgId, int afterCmdId, Refusal &refusal)
