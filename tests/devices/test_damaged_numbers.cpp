@@ -917,6 +917,12 @@ private slots:
                                     {{AUTO_ROUTE, QStringLiteral("EF4015=1")}});
         QTest::newRow("read where a route leads, then back to the write")
             << QVector<Commands>{{prog, flash, detect, write}, {prog, flash, read, jampTo(3)}} << QString();
+        // A detection that stops on a chip without a route moves or fails:
+        // what follows it never runs, makes nothing and is not refused.
+        QTest::newRow("read after a detection that moves, then a jump to the write")
+            << QVector<Commands>{{prog, flash, erase, detect, read, jampTo(8)}, {prog, flash, write}} << missingMade;
+        QTest::newRow("missing file after a detection that moves")
+            << QVector<Commands>{{prog, flash, detect, files[0].command}, {prog, flash}} << QString();
         QTest::newRow("read through a link to the folder")
             << one({prog, flash, fileRecord(CMD_FILE_READ, path(QStringLiteral("alias/copy.bin"))),
                     fileRecord(CMD_FILE_WRITE, QStringLiteral("copy.bin"))})
