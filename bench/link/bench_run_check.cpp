@@ -123,7 +123,8 @@ int main(int argc, char **argv)
     fake.setChip(std::make_shared<Spi25Chip>(1 << 21, QByteArray::fromHex("EF4015")));
 
     std::printf("check before a run, strongly connected projects (5 commands and 1 file per configuration):\n");
-    for (int commands : {1000, 3000, 10000}) {
+    double firstAt10k = 0, moveAt10k = 0;
+    for (int commands : {1000, 3000, 10000, 50000}) {
         const QVector<int> cfgs = makeProject(dir.path(), commands / 5, false);
         const double walkMs = best([] { walk(); });
         bool ok = true;
@@ -142,6 +143,13 @@ int main(int argc, char **argv)
                     "at a move %6.2f ms (%.1f x), at a start seen %6.2f ms (%.1f x)\n",
                     commands, int(cfgs.size()), walkMs, firstMs, firstMs / walkMs, moveMs, moveMs / walkMs, seenMs,
                     seenMs / walkMs);
+        if (commands == 10000) {
+            firstAt10k = firstMs;
+            moveAt10k = moveMs;
+        } else if (commands == 50000) {
+            std::printf("from 10,000 to 50,000 commands: first call %.1f x, a move %.1f x (linear: 5 x)\n",
+                        firstMs / firstAt10k, moveMs / moveAt10k);
+        }
     }
 
     // A run through the configurations of such a project, once around.

@@ -254,8 +254,21 @@ struct Graph
     Edges next;                          // the commands that may come next in the run
     Edges starts;                        // the first commands of the runs it starts
     QHash<TDataCmd *, int> nodeOf;
-    QHash<int, QVector<int>> cfgNodes;   // each configuration's enabled commands, in order
+    // Of each configuration: its first enabled command whose own check
+    // fails (-1: none) and its enabled commands that read or make a file,
+    // in order (a node's number grows with its place).
+    struct Cfg
+    {
+        int refused = -1;
+        QVector<int> files;
+    };
+    QHash<int, Cfg> cfgs;
     QHash<int, QVector<int>> cfgJumps;   // the configurations its enabled jumps lead into
+    // The counters, and of each whether it went on from the value it held
+    // when the graph was built: its value moves only towards its limit,
+    // so one that no longer goes on never will again.
+    QVector<int> counters;
+    QVector<bool> counterGoesOn;
     int files = 0;
     QVector<int> comp;                   // components of `next`
     Edges members;                       // the nodes of each component
@@ -370,7 +383,6 @@ void build(Graph &g)
         if (cmd->status()) {
             nodeAt[i] = g.nodes.size();
             g.nodeOf.insert(cmd, g.nodes.size());
-            g.cfgNodes[cfgOf.at(i)] << g.nodes.size();
             g.nodes.append(Graph::Node());
             g.nodes.last().cmd = cmd;
         }
@@ -400,6 +412,10 @@ void build(Graph &g)
         const TData data = cmd->toHash();
         const QString code = cmd->cmd();
         node.ownCheck = ownRefusal(cmd, data, QString()).isEmpty();
+        Graph::Cfg &cfg = g.cfgs[cfgOf.at(i)];
+        if (!node.ownCheck && cfg.refused < 0)
+            cfg.refused = n;
+        bool goesOn = false;
         // Where the run may go on after it, by the rule its executor steers
         // the run by.
         const auto link = [](Edges &edges, int to) {
@@ -409,6 +425,7 @@ void build(Graph &g)
         for (const runflow::Step &step : runflow::stepsOf(data)) {
             if (!step.goesOn())
                 continue;
+            goesOn = true;
             if (step.kind == runflow::Step::Next) {
                 link(g.next, after.at(i));
             } else if (step.kind == runflow::Step::Command) {
@@ -426,6 +443,10 @@ void build(Graph &g)
         }
         g.next.start << g.next.to.size();
         g.starts.start << g.starts.to.size();
+        if (code == QLatin1String(CMD_COUNTER)) {
+            g.counters << n;
+            g.counterGoesOn << goesOn;
+        }
 
         node.any = code == QLatin1String(CMD_PROCESS) || code == QLatin1String(CMD_PAUSE);
         // A command reads a file or makes one, never both.
@@ -435,6 +456,7 @@ void build(Graph &g)
         if (file.isEmpty())
             continue;
         node.path = makeAbsolutePath(workPath, file);
+        cfg.files << n;
         if (makes) {
             node.makes = files.of(node.path);
             continue;
@@ -723,7 +745,15 @@ const Graph &Checker::Impl::graph()
 {
     // What depends on the project alone is made once for each state of it.
     const quint64 revision = TDataPrj::revision();
-    if (!m_built || revision != m_revision) {
+    bool standing = m_built && revision == m_revision;
+    // A counter that has come to its last step since: what lies past it
+    // is no longer on the run's way.
+    for (int k = 0; standing && k < m_graph.counters.size(); ++k)
+        if (m_graph.counterGoesOn.at(k)) {
+            const QVector<runflow::Step> steps = runflow::stepsOf(m_graph.nodes.at(m_graph.counters.at(k)).cmd->toHash());
+            standing = std::any_of(steps.cbegin(), steps.cend(), [](const runflow::Step &step) { return step.goesOn(); });
+        }
+    if (!standing) {
         m_graph = Graph();
         build(m_graph);
         m_flows.clear();
@@ -761,36 +791,41 @@ bool Checker::Impl::findRefusal(int cfgId, int afterCmdId, Refusal &refusal)
 
     TSaveFile::FolderAnswers folders;
     // The configuration, then those its enabled jumps move the run into,
-    // and theirs, before the commands ahead of a jump are sent.
+    // and theirs, before the commands ahead of a jump are sent: in each, its
+    // commands in order, up to the first whose own check fails.
     QVector<int> cfgs{cfgId};
     QSet<int> listed{cfgId};
     for (int c = 0; c < cfgs.size(); ++c) {
-        const QVector<int> nodes = g.cfgNodes.value(cfgs.at(c)), jumps = g.cfgJumps.value(cfgs.at(c));
-        for (int n : nodes) {
-            const Graph::Node &node = g.nodes.at(n);
-            if (!node.ownCheck) {
-                describe(node, nullptr, QString(), refusal);
-                return true;
-            }
+        const auto cfg = g.cfgs.constFind(cfgs.at(c));
+        if (cfg == g.cfgs.constEnd())
+            continue;
+        for (int n : cfg->files) {
+            if (cfg->refused >= 0 && n >= cfg->refused)
+                break;
             // Files count only on the run's way, where nothing may have
-            // made them before.
+            // made them before: only those are asked of the system.
             if (!flow->reached.test(n) || flow->counted.test(n))
                 continue;
+            const Graph::Node &node = g.nodes.at(n);
             // Only a process or the operator makes a folder, or lets it
             // take files.
-            const QString problem = node.reads >= 0 ? inputProblem(node)
-                                    : node.makes >= 0 ? TFormat::writeProblem(node.path, &folders)
-                                                      : QString();
+            const QString problem = node.reads >= 0 ? inputProblem(node) : TFormat::writeProblem(node.path, &folders);
             if (!problem.isEmpty()) {
                 describe(node, node.reads >= 0 ? node.input->key : FILE_FILE, problem, refusal);
                 return true;
             }
         }
-        for (int to : jumps)
-            if (!listed.contains(to)) {
-                listed.insert(to);
-                cfgs << to;
-            }
+        if (cfg->refused >= 0) {
+            describe(g.nodes.at(cfg->refused), nullptr, QString(), refusal);
+            return true;
+        }
+        const auto jumps = g.cfgJumps.constFind(cfgs.at(c));
+        if (jumps != g.cfgJumps.constEnd())
+            for (int to : *jumps)
+                if (!listed.contains(to)) {
+                    listed.insert(to);
+                    cfgs << to;
+                }
     }
     return false;
 }
