@@ -1,10 +1,12 @@
 // The check before a run, beside a plain walk of the same commands (each
 // one's record, code and file), on strongly connected projects of 1,000,
-// 3,000 and 10,000 commands: configurations of set_prog, set_device, a read
-// of the chip into a file of their own, a write of the chip from it and a
-// jump into the next configuration, the last one back into the first. The
-// check's first call (everything built), a call where the run moves into
-// another configuration, and one at a start seen before.
+// 3,000, 10,000 and 50,000 commands: configurations of set_prog,
+// set_device, a read of the chip into a file of their own, a write of the
+// chip from it and a jump into the next configuration, the last one back
+// into the first. The check's first call (everything built), a call where
+// the run moves into another configuration (every file is on its way from
+// there), and one at a start seen before; and how the first call and a
+// move grow from 10,000 to 50,000 commands.
 //
 // Then a run moving through many configurations: the worker runs such a
 // project (with a counter that ends it after one pass) against the fake

@@ -245,7 +245,6 @@ struct Graph
         const InputFile *input = nullptr;
         bool any = false;                // a process or a pause: anything may be made
         bool ownCheck = true;            // its own check (flags, provider, range) passes
-        TData data;                      // kept for the commands that read files
         QString inputId;                 // the file and range it reads
         QString path;                    // the file it reads or makes, absolute
     };
@@ -463,7 +462,6 @@ void build(Graph &g)
         }
         node.reads = files.of(node.path);
         node.input = input;
-        node.data = data;
         QStringList range{QLatin1String(input->kind)};
         for (const char *key : input->rangeKeys)
             range << schema::text(data, key);
@@ -722,12 +720,12 @@ QString Checker::Impl::inputProblem(const Graph::Node &node)
     platform::FileStamp stamp;
     // A file that does not open is told at once why, by the check itself.
     if (!file.open(QIODevice::ReadOnly) || !platform::fileStamp(int(file.handle()), stamp))
-        return node.input->problem(node.data);
+        return node.input->problem(node.cmd->toHash());
     file.close();
     const auto known = m_inputs.constFind(node.inputId);
     if (known != m_inputs.constEnd() && known->stamp == stamp)
         return known->problem;
-    const QString problem = node.input->problem(node.data);
+    const QString problem = node.input->problem(node.cmd->toHash());
     m_inputs.insert(node.inputId, {stamp, problem});
     return problem;
 }
