@@ -793,6 +793,7 @@ bool Checker::Impl::findRefusal(int cfgId, int afterCmdId, Refusal &refusal)
     // commands in order, up to the first whose own check fails.
     QVector<int> cfgs{cfgId};
     QSet<int> listed{cfgId};
+    listed.reserve(g.cfgs.size());
     for (int c = 0; c < cfgs.size(); ++c) {
         const auto cfg = g.cfgs.constFind(cfgs.at(c));
         if (cfg == g.cfgs.constEnd())
