@@ -7,7 +7,8 @@
 # of tests/support/tsan_canary.cpp (in a queued slot, in a destructor run by
 # deleteLater, in plain code; a text copied, a record looked up, an object
 # used after another thread deleted it, a buffer Qt's code copies while
-# another thread fills it) goes unreported: the suppressions must hide no
+# another thread fills it; two threads resizing one QByteArray, appending
+# to one QString or to one QStringList) goes unreported: the suppressions must hide no
 # race of the program's own code.
 #
 #   scripts/tsan.sh [test ...]   default: the tests of runs, settings and saves
@@ -38,7 +39,7 @@ for t in "${tests[@]}"; do
     echo "== $t"
     "$build/tests/$t" || failed+=("$t")
 done
-for race in queued deleted plain text record freed filled; do
+for race in queued deleted plain text record freed filled resized appended listed; do
     echo "== tsan_canary $race (must be reported)"
     log=$(mktemp)
     status=0

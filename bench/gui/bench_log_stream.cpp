@@ -1,9 +1,12 @@
 // A worker thread streams 100,000 log events into a configuration page
-// through blocking queued connections, as a run does. Reports the time per
-// event over the last 10,000 against the first 10,000, the time per event
-// against the same stream into an empty slot in the same run, the longest
-// gap of a 10 ms GUI-thread timer during the stream, and the time to clear
-// and to show the log at 100,000 lines.
+// through blocking queued connections, as the window's own lines are
+// written (each at once). Reports the time per event over the last 10,000
+// against the first 10,000, the time per event against the same stream into
+// an empty slot in the same run, the longest gap of a 10 ms GUI-thread
+// timer during the stream, and the time to clear and to show the log at
+// 100,000 lines. Then the same stream as a run hands it over: queued, into
+// a running page that writes its lines in batches, until the last line is
+// in the view.
 
 #include "core/TAppData.h"
 #include "devices/TCodeExec.h"
@@ -65,14 +68,24 @@ struct Result
 {
     double firstUs = 0, lastUs = 0, meanUs = 0;
     qint64 longestGapMs = 0;
+    double wholeMs = 0;   // until the last line is in the view
 };
 
-Result stream(bool toPage, TWgtConfig *page, Sink *sink)
+enum class Into { Sink, Page, RunningPage };
+
+Result stream(Into into, TWgtConfig *page, Sink *sink)
 {
     QThread thread;
     Streamer streamer;
     streamer.moveToThread(&thread);
-    if (toPage)
+    const bool toPage = into == Into::Page;
+    QElapsedTimer whole;
+    whole.start();
+    if (into == Into::RunningPage) {
+        page->setRunning(true);
+        QObject::connect(&streamer, &Streamer::signalEventText, page, &TWgtConfig::slotRunEventText,
+                         Qt::QueuedConnection);
+    } else if (toPage)
         QObject::connect(&streamer, &Streamer::signalEventText, page,
                          QOverload<TCodeExec, const QString &, const QString &>::of(
                              &TWgtConfig::slotExecEventText),
@@ -98,6 +111,8 @@ Result stream(bool toPage, TWgtConfig *page, Sink *sink)
     tick.stop();
     thread.quit();
     thread.wait();
+    if (into == Into::RunningPage)
+        page->setRunning(false);
 
     const QVector<qint64> &s = streamer.stamps;
     Result r;
@@ -105,6 +120,7 @@ Result stream(bool toPage, TWgtConfig *page, Sink *sink)
     r.lastUs = double(s.at(EVENTS - 1) - s.at(EVENTS - WINDOW - 1)) / WINDOW / 1000.0;
     r.meanUs = double(s.last()) / EVENTS / 1000.0;
     r.longestGapMs = longest;
+    r.wholeMs = double(whole.nsecsElapsed()) / 1e6;
     return r;
 }
 
@@ -125,8 +141,8 @@ int main(int argc, char **argv)
     page.show();
     Sink sink;
 
-    const Result empty = stream(false, &page, &sink);
-    const Result log = stream(true, &page, &sink);
+    const Result empty = stream(Into::Sink, &page, &sink);
+    const Result log = stream(Into::Page, &page, &sink);
 
     std::printf("log stream, %d events through blocking queued connections\n", EVENTS);
     std::printf("  into the page: first %d %.2f us/event, last %d %.2f us/event, ratio %.2f\n",
@@ -150,6 +166,12 @@ int main(int argc, char **argv)
     const double clearMs = double(timer.nsecsElapsed()) / 1e6;
     std::printf("  at %d lines: show %.1f ms, clear %.1f ms\n",
                 lines, showMs, clearMs);
+
+    const Result run = stream(Into::RunningPage, &page, &sink);
+    std::printf("as a run hands them over, queued, into a running page (batches):\n");
+    std::printf("  the worker %.2f us/event (blocking into the page: %.2f); all %d lines in the view after %.0f ms "
+                "(blocking: %.0f ms)\n", run.meanUs, log.meanUs, EVENTS, run.wholeMs, log.wholeMs);
+    std::printf("  longest gap of a 10 ms GUI timer: %lld ms\n", static_cast<long long>(run.longestGapMs));
     return 0;
 }
 

@@ -8,12 +8,22 @@
 // each: it is what the window itself spends, and it changes little with the
 // load of the machine, where the time of a pass also holds the waits for a
 // processor at each event the worker hands to the GUI thread.
+//
+// Then a loop of 2,000 passes through the window, its log growing all the
+// while: the time of each pass is taken as the counter stores its value,
+// and the median pass of the first hundred is set beside that of the last
+// hundred (flat: a ratio near 1), and beside the same loop by the worker
+// alone; and the GUI thread's processor time a pass over each hundred,
+// which the load of the machine moves little.
 
+#include "core/TCmdCode.h"
 #include "core/consts.h"
 #include "data/TDataCmd.h"
 #include "data/TDataPrj.h"
 #include "gui/main/TMainWindow.h"
 #include "gui/main/startup.h"
+#include "gui/views/TWgtConfig.h"
+#include "gui/views/TWgtLogExec.h"
 #include "support/Chip24.h"
 #include "support/ExecHarness.h"
 #include "window_bench.h"
@@ -24,16 +34,22 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTextDocument>
+#include <QTextEdit>
 
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <pthread.h>
+#include <vector>
 
 namespace {
 
 constexpr int kPasses = 300;
 constexpr int kBytes = 256;
 constexpr int kRounds = 5;
+constexpr int kLongPasses = 2000;
+constexpr int kHundred = 100;
 
 // set_prog, set_device, then the loop: write, read back, count, jump to the
 // write.
@@ -56,16 +72,39 @@ int counterOf(int cfg)
     return -1;
 }
 
-void resetCounter(int counter)
+void resetCounter(int counter, int limit = kPasses)
 {
-    dataPrj.setCmdParam(counter, {{REC_ID_CMD, counter}, {COUNTER_VALUE, 0}});
+    dataPrj.setCmdParam(counter, {{REC_ID_CMD, counter}, {COUNTER_VALUE, 0}, {COUNTER_LIMIT, limit}});
+}
+
+// The median time of a pass, in ms, of the hundred passes from first on,
+// from the times the counter took its turn (one a pass): a pass that waited
+// for a processor on a busy machine does not move it.
+double msPerPassAt(const QVector<qint64> &stamps, int first)
+{
+    if (first < 0 || first + kHundred >= stamps.size())
+        return 0.0;
+    std::vector<qint64> passes;
+    for (int i = first; i < first + kHundred; ++i)
+        passes.push_back(stamps.at(i + 1) - stamps.at(i));
+    std::nth_element(passes.begin(), passes.begin() + kHundred / 2, passes.end());
+    return double(passes[kHundred / 2]) / 1e6;
 }
 
 // Seconds of one run by the worker alone. No window listens to the project
-// meanwhile: what the run stores reaches nobody.
-double runAlone(int cfg)
+// meanwhile: what the run stores reaches nobody. With stamps, the time of
+// each of the counter's log lines (one a pass) after the start, in ns.
+double runAlone(int cfg, QVector<qint64> *stamps = nullptr)
 {
     Receiver rx;
+    const QString counterName = cmdCode.name(QLatin1String(CMD_COUNTER));
+    QElapsedTimer clock;
+    clock.start();
+    if (stamps)
+        rx.onEvent = [&] {
+            if (rx.events.last().code == EXEC_CMD && rx.events.last().text == counterName)
+                *stamps << clock.nsecsElapsed();
+        };
     dataPrj.blockSignals(true);
     QElapsedTimer timer;
     timer.start();
@@ -161,5 +200,54 @@ int main(int argc, char **argv)
                 window.msPerPass() - alone.msPerPass(),
                 alone.msPerPass() > 0 ? window.msPerPass() / alone.msPerPass() : 0.0,
                 window.cpuMsPerPass() - alone.cpuMsPerPass());
+
+    // The long loop. The worker stores the counter's value through the
+    // project, whose signal is taken here in the worker's thread, as it is
+    // sent; the stamps are read once the run is over.
+    QVector<qint64> stamps, guiCpu;
+    stamps.reserve(kLongPasses + 1);
+    guiCpu.reserve(kLongPasses + 1);
+    // The GUI thread's processor time, read from the worker's thread: what
+    // the window spends, whatever the waits for a processor.
+    clockid_t guiClock{};
+    pthread_getcpuclockid(pthread_self(), &guiClock);
+    QElapsedTimer clock;
+    clock.start();
+    const auto stamp = QObject::connect(&dataPrj, &TDataPrj::signalChangeData, &dataPrj,
+                                        [&, counter](TCodeView, const TData &data) {
+                                            if (data.value(REC_ID_CMD).toInt() != counter)
+                                                return;
+                                            timespec t{};
+                                            clock_gettime(guiClock, &t);
+                                            stamps << clock.nsecsElapsed();
+                                            guiCpu << qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+                                        }, Qt::DirectConnection);
+    resetCounter(counter, kLongPasses);
+    QCoreApplication::processEvents();
+    stamps.clear();
+    guiCpu.clear();
+    windowbench::runTabs(w, {0});
+    QObject::disconnect(stamp);
+    const int lines = w.prjView()->cfgPage(0)->log()->textView()->document()->blockCount();
+    resetCounter(counter, kLongPasses);
+    QCoreApplication::processEvents();
+    QVector<qint64> aloneStamps;
+    runAlone(cfg, &aloneStamps);
+    std::printf("long loop, %d passes (%d log lines at its end)\n", kLongPasses, lines);
+    const auto flatness = [](const char *what, const QVector<qint64> &at) {
+        const double first = msPerPassAt(at, 0), last = msPerPassAt(at, int(at.size()) - 1 - kHundred);
+        std::printf("  %s median pass of the first hundred %.2f ms, of the last hundred %.2f ms (last / first %.2f)\n",
+                    what, first, last, first > 0 ? last / first : 0.0);
+    };
+    flatness("through the main window, log shown:", stamps);
+    flatness("the worker alone:                  ", aloneStamps);
+    const auto guiAt = [&guiCpu](int first) {
+        return first >= 0 && first + kHundred < guiCpu.size()
+                   ? double(guiCpu.at(first + kHundred) - guiCpu.at(first)) / 1e6 / kHundred
+                   : 0.0;
+    };
+    const double guiFirst = guiAt(0), guiLast = guiAt(int(guiCpu.size()) - 1 - kHundred);
+    std::printf("  the window's GUI thread: %.3f ms a pass in the first hundred, %.3f ms in the last (last / first "
+                "%.2f)\n", guiFirst, guiLast, guiFirst > 0 ? guiLast / guiFirst : 0.0);
     return 0;
 }

@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLockFile>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -27,6 +26,13 @@ const QLatin1String SAVE_MARK(".velkor-save-");
 const QLatin1String TARGET_LOCK(".velkor-save.lock");
 const QLatin1String LOCK_ROLE("lock");
 const QLatin1String WORK_ROLE("new");
+// The roles of a save's files besides its lock, by which a save whose
+// folder cannot be listed finds what a save cut short left.
+const char *const KNOWN_ROLES[] = {"new", "edit", "check"};
+// The tokens of saves: the numbers below this, in 8 hex digits, each taken
+// by the save that makes its lock; so the names of every save's files are
+// known without listing the folder (which a folder of mode 0333 refuses).
+const int SAVE_SLOTS = 32;
 
 // The longest stem, in bytes: the longest name of a save's files adds 37
 // to it (the mark, the token, a role of up to 8 letters and the INI
@@ -97,17 +103,21 @@ QString lockPathOf(const QString &prefix)
     return prefix + QLatin1Char('.') + LOCK_ROLE;
 }
 
+QString slotToken(int slot)
+{
+    return QStringLiteral("%1").arg(slot, 8, 16, QLatin1Char('0'));
+}
+
 // Makes and holds the lock of a new save of a target whose save files
-// begin with base, under a token of its own (prefix gets base and the
+// begin with base, under the first token free (prefix gets base and the
 // token). Below 0 when none can be made there (reason gets the system's
-// reason, or stays empty when every name tried was taken).
+// reason, or stays empty when every token was taken).
 qintptr takeSaveLock(const QString &base, QString &prefix, QString &reason)
 {
-    for (int attempt = 0; attempt < 32 && reason.isEmpty(); ++attempt) {
-        // From the system's source: a generator of the process would give
-        // a forked child the parent's tokens.
-        const QString tried =
-            base + QStringLiteral("%1").arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'));
+    for (int slot = 0; slot < SAVE_SLOTS && reason.isEmpty(); ++slot) {
+        const QString tried = base + slotToken(slot);
+        if (isHeldHere(lockPathOf(tried)))
+            continue;
         const qintptr lock = platform::lockNewFile(lockPathOf(tried), &reason);
         if (lock >= 0) {
             prefix = tried;
@@ -385,6 +395,8 @@ void TSaveFile::removeLeftovers(const QString &target)
     QSet<QString> listedLocks;
     QHash<QString, QStringList> oldCopies;
     QStringList oldLocks;
+    // Where the folder can be listed: any token, and earlier versions'
+    // names.
     const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Hidden, QDir::NoSort);
     for (const QFileInfo &entry : entries) {
         if (entry.isSymLink() || !entry.isFile())
@@ -394,7 +406,7 @@ void TSaveFile::removeLeftovers(const QString &target)
         if (m.hasMatch()) {
             if (m.captured(2) == LOCK_ROLE && m.captured(3).isEmpty())
                 listedLocks.insert(m.captured(1));
-            else
+            else if (!saves.value(m.captured(1)).contains(file))
                 saves[m.captured(1)].append(file);
             continue;
         }
@@ -404,6 +416,22 @@ void TSaveFile::removeLeftovers(const QString &target)
                 oldLocks.append(m.captured(1));
             else
                 oldCopies[m.captured(1)].append(file);
+        }
+    }
+    // By name, also where it cannot: the lock of every token a save takes,
+    // and the files of its roles.
+    for (int slot = 0; slot < SAVE_SLOTS; ++slot) {
+        const QString token = slotToken(slot);
+        const QString base = stem + SAVE_MARK + token + QLatin1Char('.');
+        const QFileInfo lock(dir.filePath(base + LOCK_ROLE));
+        if (!lock.isFile() || lock.isSymLink())
+            continue;
+        listedLocks.insert(token);
+        for (const char *role : KNOWN_ROLES) {
+            const QString file = base + QLatin1String(role);
+            const QFileInfo info(dir.filePath(file));
+            if (info.isFile() && !info.isSymLink() && !saves.value(token).contains(file))
+                saves[token].append(file);
         }
     }
     const auto removeFiles = [&dir](const QStringList &files) {
@@ -440,6 +468,7 @@ void TSaveFile::removeLeftovers(const QString &target)
         if (lock >= 0)
             platform::removeLockedFile(lock, targetLock);
     }
+    platform::removeLockFileLeftovers(targetLock);
 
     const QString self = ownProcessName();
     if (self.isEmpty())

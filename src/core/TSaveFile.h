@@ -8,12 +8,13 @@
 //
 // Every file a save makes beside the target is named
 //     <stem>.velkor-save-<token>.<role>
-// with a token of 8 hex digits that is the save's own and a role of small
-// letters: "lock", the save's lock, made first and removed last, which the
-// system lets go of when the process ends; "new", the work file; others
-// that the writer asks for (sidePath), with the ".lock" and
-// ".<6 letters>" files an INI writer adds to such a file while it writes
-// it. A save ends by removing them all, whether it commits or not. The
+// with a token of 8 hex digits that is the save's own (the first of a few
+// numbers that no other save holds, so that the names of every save's files
+// are known without listing the folder) and a role of small letters:
+// "lock", the save's lock, made first and removed last, which the system
+// lets go of when the process ends; "new", the work file; others that the
+// writer asks for (sidePath; those of earlier versions had an INI writer's
+// ".lock" and ".<6 letters>" files beside them). A save ends by removing them all, whether it commits or not. The
 // stem is the target's name; a name of more than 200 bytes is cut to 183
 // and "~" and 16 hex digits of a hash of the whole name added, so that
 // every name the system takes (255 bytes) has work files that fit.
@@ -33,7 +34,10 @@
 // What a save cut short left behind goes at the next save of the same
 // target (open() removes it) or whenever removeLeftovers() is called: the
 // files of each token whose lock nobody holds any more, or whose lock is
-// gone, and a target's lock file that nobody holds. A lock this process may not open (another user's)
+// gone, and a target's lock file that nobody holds. They are looked for by
+// the names saves give them, so also in a folder that may be written but
+// not listed; where it may be listed, files of other tokens and roles
+// (earlier versions') too. A lock this process may not open (another user's)
 // cannot be told from a live one and stays, with its save's files. Files of a save that is still running, in this process or in
 // another one, are never touched, and neither is anything named otherwise
 // (a user's "velkor.ini.bak", another program's temporary file, a folder or
@@ -83,7 +87,8 @@ public:
     // The path of another file of this save beside the target (once open),
     // for a writer that needs more than one; it is removed when the save
     // ends. The role is a word of up to 8 small letters other than "lock"
-    // and "new".
+    // and "new"; what a save cut short left of it is found without listing
+    // the folder for the roles "edit" and "check".
     QString sidePath(const QString &role);
     // Writes what is buffered, waits until it is on the disk and replaces
     // the target with it; false, with the reason in errorString(), leaves

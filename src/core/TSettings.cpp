@@ -1,20 +1,15 @@
 #include "core/TSettings.h"
 
-#include "core/consts.h"
 #include "core/helpers.h"
+#include "core/iniText.h"
 #include "core/platform.h"
 #include "core/TSaveFile.h"
 
-#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMap>
-#include <QPoint>
-#include <QRect>
-#include <QSettings>
-#include <QSize>
 
 #include <algorithm>
 #include <limits>
@@ -45,6 +40,11 @@ TSettings::TSettings(const QString &fileName)
 {
 }
 
+TSettings::TSettings(const QString &fileName, const Entries &entries)
+    : m_fileName(QFileInfo(fileName).absoluteFilePath()), m_entries(entries), m_read(true)
+{
+}
+
 TSettings::~TSettings()
 {
     // Failures here go unreported; the file stays whole either way.
@@ -53,305 +53,9 @@ TSettings::~TSettings()
 
 namespace {
 
-// The INI reader's grammar, byte for byte as QSettings reads a file, so that
-// a value taken from the file's text is the value QSettings sees: a line
-// ends at a line feed or a carriage return outside quotes; a backslash
-// takes the next byte (a line end included, which joins two lines); a ";"
-// at the start of a line makes a comment line and elsewhere, outside
-// quotes, ends the line; the first "=" outside quotes splits key and value.
-
-bool isIniSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-struct IniLine
-{
-    int start = 0;
-    int length = 0;
-    int equals = -1;
-};
-
-bool nextIniLine(const QByteArray &data, int &pos, IniLine &line)
-{
-    const int n = data.size();
-    bool inQuotes = false;
-    line.equals = -1;
-    int start = pos;
-    while (start < n && isIniSpace(data.at(start)))
-        ++start;
-    int i = start;
-    while (i < n) {
-        const char ch = data.at(i++);
-        if (ch == '=') {
-            if (!inQuotes && line.equals < 0)
-                line.equals = i - 1;
-        } else if (ch == '\n' || ch == '\r') {
-            if (i == start + 1) {
-                ++start;
-            } else if (!inQuotes) {
-                --i;
-                break;
-            }
-        } else if (ch == '\\') {
-            if (i < n) {
-                const char e = data.at(i++);
-                if (i < n) {
-                    const char e2 = data.at(i);
-                    if ((e == '\n' && e2 == '\r') || (e == '\r' && e2 == '\n'))
-                        ++i;
-                }
-            }
-        } else if (ch == '"') {
-            inQuotes = !inQuotes;
-        } else if (ch == ';') {
-            if (i == start + 1) {
-                while (i < n && data.at(i) != '\n' && data.at(i) != '\r')
-                    ++i;
-                while (i < n && isIniSpace(data.at(i)))
-                    ++i;
-                start = i;
-            } else if (!inQuotes) {
-                --i;
-                break;
-            }
-        }
-    }
-    pos = i;
-    line.start = start;
-    line.length = i - start;
-    return line.length > 0;
-}
-
-int hexDigit(char ch)
-{
-    if (ch >= '0' && ch <= '9')
-        return ch - '0';
-    if (ch >= 'a' && ch <= 'f')
-        return ch - 'a' + 10;
-    if (ch >= 'A' && ch <= 'F')
-        return ch - 'A' + 10;
-    return -1;
-}
-
-// A key or section name as the INI reader unescapes it: Latin-1, "%XX" and
-// "%UXXXX" for other characters, "\" for "/".
-QString iniKeyText(const QByteArray &raw)
-{
-    QString out;
-    int i = 0;
-    const int n = raw.size();
-    while (i < n) {
-        const char ch = raw.at(i);
-        if (ch == '\\') {
-            out += QLatin1Char('/');
-            ++i;
-            continue;
-        }
-        if (ch != '%' || i == n - 1) {
-            out += QLatin1Char(ch);
-            ++i;
-            continue;
-        }
-        int first = i + 1;
-        int digits = 2;
-        if (raw.at(i + 1) == 'U') {
-            ++first;
-            digits = 4;
-        }
-        bool ok = first + digits <= n;
-        const int code = ok ? raw.mid(first, digits).toInt(&ok, 16) : 0;
-        if (!ok) {
-            out += QLatin1Char('%');
-            ++i;
-            continue;
-        }
-        out += QChar(ushort(code));
-        i = first + digits;
-    }
-    return out;
-}
-
-// A value's text as the INI reader unescapes it, with unquoted commas kept
-// as text where the reader would split a list at them: leading blanks
-// dropped, trailing ones too unless quoted or escaped, quotes removed (and
-// the blanks after a closing one), the escapes \a \b \f \n \r \t \v \" \?
-// \' \\, \x<hex>, \<octal>, a backslash before a line end joining lines, and
-// a backslash before any other byte dropping both.
-QString iniValueText(const QByteArray &raw)
-{
-    QString out;
-    QByteArray plain;
-    const auto flushPlain = [&] {
-        out += QString::fromUtf8(plain);
-        plain.clear();
-    };
-    const int n = raw.size();
-    int i = 0;
-    bool inQuotes = false;
-    bool quoted = false;
-    int chopLimit = 0;
-    const auto skipBlanks = [&] {
-        while (i < n && (raw.at(i) == ' ' || raw.at(i) == '\t'))
-            ++i;
-        flushPlain();
-        chopLimit = out.size();
-    };
-    skipBlanks();
-    while (i < n) {
-        const char ch = raw.at(i);
-        if (ch == '\\') {
-            flushPlain();
-            if (++i >= n)
-                break;
-            const char e = raw.at(i++);
-            static const char codes[][2] = {{'a', '\a'}, {'b', '\b'}, {'f', '\f'}, {'n', '\n'},
-                                            {'r', '\r'}, {'t', '\t'}, {'v', '\v'}, {'"', '"'},
-                                            {'?', '?'}, {'\'', '\''}, {'\\', '\\'}};
-            bool simple = false;
-            for (const auto &code : codes) {
-                if (e == code[0]) {
-                    out += QLatin1Char(code[1]);
-                    simple = true;
-                    break;
-                }
-            }
-            if (!simple && (e == 'x' || (e >= '0' && e <= '7'))) {
-                const bool hex = e == 'x';
-                ushort value = hex ? 0 : ushort(e - '0');
-                if (!hex || (i < n && hexDigit(raw.at(i)) >= 0)) {
-                    while (i < n) {
-                        const int d = hex ? hexDigit(raw.at(i)) : (raw.at(i) >= '0' && raw.at(i) <= '7' ? raw.at(i) - '0' : -1);
-                        if (d < 0)
-                            break;
-                        value = ushort((value << (hex ? 4 : 3)) + d);
-                        ++i;
-                    }
-                    out += QChar(value);
-                }
-            } else if (!simple && (e == '\n' || e == '\r') && i < n) {
-                const char e2 = raw.at(i);
-                if ((e2 == '\n' || e2 == '\r') && e2 != e)
-                    ++i;
-            }
-            chopLimit = out.size();
-            continue;
-        }
-        if (ch == '"') {
-            ++i;
-            quoted = true;
-            inQuotes = !inQuotes;
-            if (!inQuotes) {
-                flushPlain();
-                skipBlanks();
-            }
-            continue;
-        }
-        if (ch == ',' && !inQuotes) {
-            // Where the reader would start the next item: that item's
-            // trailing blanks are judged on their own.
-            quoted = false;
-        }
-        plain += ch;
-        ++i;
-    }
-    flushPlain();
-    if (!quoted) {
-        int end = out.size();
-        while (end > chopLimit && (out.at(end - 1) == QLatin1Char(' ') || out.at(end - 1) == QLatin1Char('\t')))
-            --end;
-        out.truncate(end);
-    }
-    return out;
-}
-
 QString normalKey(const QString &key)
 {
     return key.split(QLatin1Char('/'), Qt::SkipEmptyParts).join(QLatin1Char('/'));
-}
-
-} // namespace
-
-namespace {
-
-// Every entry of the INI text: its full key as the INI reader keeps it
-// ("<section>/<key>", slashes as they stand) and its value's text, in the
-// file's order (where a key comes twice, the INI reader takes the last).
-void forEachIniValue(const QByteArray &data, const std::function<void(const QString &, const QString &)> &each)
-{
-    int pos = data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-    QString section;
-    IniLine line;
-    while (nextIniLine(data, pos, line)) {
-        if (data.at(line.start) == '[') {
-            const int close = data.indexOf(']', line.start);
-            const QByteArray name = (close < 0 || close >= line.start + line.length)
-                                        ? data.mid(line.start + 1, line.length - 1)
-                                        : data.mid(line.start + 1, close - line.start - 1);
-            const QByteArray trimmed = name.trimmed();
-            if (qstricmp(trimmed.constData(), "general") == 0)
-                section.clear();
-            else if (qstricmp(trimmed.constData(), "%general") == 0)
-                section = QString::fromLatin1(trimmed.mid(1));
-            else
-                section = iniKeyText(trimmed);
-            continue;
-        }
-        if (line.equals < 0)
-            continue;
-        int keyEnd = line.equals;
-        while (keyEnd > line.start && (data.at(keyEnd - 1) == ' ' || data.at(keyEnd - 1) == '\t'))
-            --keyEnd;
-        const QString name = iniKeyText(data.mid(line.start, keyEnd - line.start));
-        const int valueStart = line.equals + 1;
-        each(section.isEmpty() ? name : section + QLatin1Char('/') + name,
-             iniValueText(data.mid(valueStart, line.start + line.length - valueStart)));
-    }
-}
-
-// A value's text as the INI reader hands it on: "@@" stands for a text
-// that begins with "@", and the forms it writes for values of other types
-// ("@ByteArray(...)", "@Variant(...)", "@Rect(...)", ...) give those.
-QVariant iniVariant(const QString &text)
-{
-    if (!text.startsWith(QLatin1Char('@')))
-        return text;
-    if (text.endsWith(QLatin1Char(')'))) {
-        const auto inner = [&](int from) { return text.mid(from, text.size() - from - 1); };
-        const auto numbers = [&](int from, int count) {
-            QVector<int> values;
-            for (const QString &item : inner(from).split(QLatin1Char(' '), Qt::SkipEmptyParts))
-                values.append(item.toInt());
-            return values.size() == count ? values : QVector<int>();
-        };
-        if (text.startsWith(QLatin1String("@ByteArray(")))
-            return inner(11).toLatin1();
-        if (text.startsWith(QLatin1String("@Variant(")) || text.startsWith(QLatin1String("@DateTime("))) {
-            const bool dateTime = text.at(1) == QLatin1Char('D');
-            QByteArray bytes = text.mid(dateTime ? 10 : 9).toLatin1();
-            QDataStream stream(&bytes, QIODevice::ReadOnly);
-            stream.setVersion(dateTime ? QDataStream::Qt_5_6 : QDataStream::Qt_4_0);
-            QVariant result;
-            stream >> result;
-            return result;
-        }
-        if (text.startsWith(QLatin1String("@Rect("))) {
-            const QVector<int> v = numbers(6, 4);
-            if (!v.isEmpty())
-                return QRect(v.at(0), v.at(1), v.at(2), v.at(3));
-        } else if (text.startsWith(QLatin1String("@Size("))) {
-            const QVector<int> v = numbers(6, 2);
-            if (!v.isEmpty())
-                return QSize(v.at(0), v.at(1));
-        } else if (text.startsWith(QLatin1String("@Point("))) {
-            const QVector<int> v = numbers(7, 2);
-            if (!v.isEmpty())
-                return QPoint(v.at(0), v.at(1));
-        } else if (text == QLatin1String("@Invalid()")) {
-            return QVariant();
-        }
-    }
-    return text.startsWith(QLatin1String("@@")) ? text.mid(1) : text;
 }
 
 } // namespace
@@ -361,18 +65,19 @@ const QHash<QString, QString> &TSettings::entries() const
     if (!m_read) {
         QByteArray data;
         const bool read = readWholeFile(m_fileName, &data);
-        takeEntries(read ? data : QByteArray());
+        m_entries = entriesOf(read ? data : QByteArray());
+        m_read = true;
         if (readHook())
             readHook()(m_fileName);
     }
     return m_entries;
 }
 
-void TSettings::takeEntries(const QByteArray &data) const
+TSettings::Entries TSettings::entriesOf(const QByteArray &data)
 {
-    m_read = true;
-    m_entries.clear();
-    forEachIniValue(data, [this](const QString &key, const QString &value) { m_entries.insert(key, value); });
+    Entries entries;
+    iniText::forEachValue(data, [&entries](const QString &key, const QString &value) { entries.insert(key, value); });
+    return entries;
 }
 
 QVariant TSettings::readValue(const QString &key, const QVariant &def) const
@@ -380,7 +85,7 @@ QVariant TSettings::readValue(const QString &key, const QVariant &def) const
     if (const Change *c = changeOf(normalKey(key)))
         return c->removal ? def : c->value;
     const auto it = entries().constFind(normalKey(key));
-    return it == entries().cend() ? def : iniVariant(*it);
+    return it == entries().cend() ? def : iniText::variant(*it);
 }
 
 bool TSettings::readBool(const QString &key, bool def) const
@@ -499,21 +204,13 @@ void TSettings::removeGroup(const QString &group)
 
 namespace {
 
-// A value as the INI writer stores it, for comparing what was meant with
-// what a fresh read of the file gives.
+// A value as the view holds it, for comparing what was meant with what
+// the file holds.
 QString storedForm(const QVariant &v)
 {
     if (v.userType() == QMetaType::QStringList)
         return v.toStringList().join(QChar(0x1F));
     return v.toString();
-}
-
-QHash<QString, QString> storedForms(const QSettings &s)
-{
-    QHash<QString, QString> forms;
-    for (const QString &key : s.allKeys())
-        forms.insert(key, storedForm(s.value(key)));
-    return forms;
 }
 
 QString failureText(const QString &path, const QString &reason)
@@ -598,38 +295,6 @@ bool TSettings::flush()
     return writeChanges(m_written);
 }
 
-namespace {
-
-// A size the INI writer's text of the old file with the changes cannot
-// exceed: every change as a line of its own, each character escaped.
-qint64 sizeBound(qint64 oldSize, const QVector<QString> &keys, const QVector<QVariant> &values)
-{
-    qint64 size = oldSize + 64;
-    for (int i = 0; i < keys.size(); ++i)
-        size += 4 * (keys.at(i).toUtf8().size() + storedForm(values.at(i)).toUtf8().size()) + 16;
-    return size;
-}
-
-// Why a write of the INI writer, which names no reason of its own, failed:
-// the file is grown past what was cut off and to the size the text may
-// reach, and whatever stops that (no space, the file-size limit) is the
-// reason. Empty when nothing stops it.
-QString reasonOfCutWrite(const QString &path, qint64 size)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
-        return file.errorString();
-    const QByteArray zeros(64 * 1024, '\0');
-    const qint64 target = qMax(size, file.size() + 1);
-    while (file.size() < target) {
-        if (!writeBytes(file, zeros.left(int(qMin<qint64>(zeros.size(), target - file.size())))))
-            return file.errorString();
-    }
-    return QString();
-}
-
-} // namespace
-
 // ---- The view and what a write changes against it -------------------------------
 
 void TSettings::ensureView() const
@@ -640,7 +305,7 @@ void TSettings::ensureView() const
     for (auto it = entries().cbegin(); it != entries().cend(); ++it) {
         const QString key = normalKey(it.key());
         if (!m_view.contains(key))
-            m_view.insert(key, it.value());
+            m_view.insert(key, storedForm(iniText::variant(it.value())));
     }
 }
 
@@ -903,33 +568,17 @@ bool TSettings::writeChanges(int from)
     QString reason;
     if (QFile::exists(path) && !readWholeFile(path, &old, &reason))
         return fail(reason);
-    // One save of the file (TSaveFile) holds every file written on the way:
-    // the INI writer edits a copy of the file under a name of its own, so
-    // that the file's text keeps the form the writer gives it.
-    if (!save.open(QIODevice::WriteOnly))
-        return fail(save.errorString());
-    const QString edited = save.sidePath(QStringLiteral("edit"));
+    // The changes against the file as it stands: the keys set and removed,
+    // and the lists as the file holds them now with this object's changes.
+    iniText::Edit edit;
+    edit.removals = p.removals;
+    for (const auto &set : p.sets)
+        edit.sets.append({set.first, iniText::storedText(set.second)});
     {
-        QFile work(edited);
-        if (!work.open(QIODevice::WriteOnly))
-            return fail(work.errorString());
-        if (!writeBytes(work, old) || !flushBytes(work))
-            return fail(work.errorString());
-    }
-    // What goes into the copy: the keys set, and the lists as the file
-    // holds them now with this object's changes.
-    QVector<QString> keys;
-    QVector<QVariant> values;
-    for (const auto &set : p.sets) {
-        keys.append(set.first);
-        values.append(set.second);
-    }
-    {
-        // The copy holds the bytes read.
-        TSettings now(edited);
-        now.takeEntries(old);
+        TSettings now(path, entriesOf(old));
         for (const ListChange &c : p.lists) {
             const RecordList &list = c.list;
+            edit.removals.append(normalKey(list.group));
             const Records theirs{now.readRecords(list), list.indexKey.isEmpty() ? 0 : now.readInt(list.indexKey, 0)};
             QStringList names;
             const QVector<QStringList> merged =
@@ -938,47 +587,15 @@ bool TSettings::writeChanges(int from)
             const std::optional<QString> chosen = chosenName(chooser.list, chooser.index, list.nameField);
             forEachRecordKey(list, merged, chosen ? names.indexOf(*chosen) : chooser.index,
                              [&](const QString &key, const QVariant &value) {
-                                 keys.append(key);
-                                 values.append(value);
+                                 edit.sets.append({normalKey(key), iniText::storedText(value)});
                              });
         }
     }
-    const qint64 bound = sizeBound(old.size(), keys, values);
-    const auto failCut = [&](const QString &copy, const QString &fallback) {
-        const QString reason = reasonOfCutWrite(copy, bound);
-        return fail(reason.isEmpty() ? fallback : reason);
-    };
-    QHash<QString, QString> meant;
-    {
-        QSettings edit(edited, QSettings::IniFormat);
-        edit.setIniCodec(CODEC_NAME);
-        for (const QString &key : p.removals)
-            edit.remove(key);
-        for (const ListChange &c : p.lists)
-            edit.remove(c.list.group);
-        for (int i = 0; i < keys.size(); ++i)
-            edit.setValue(keys.at(i), values.at(i));
-        edit.sync();
-        if (edit.status() != QSettings::NoError)
-            return failCut(edited, QStringLiteral("the settings cannot be written"));
-        meant = storedForms(edit);
-    }
-
-    // The INI writer reports no error for a file cut short by a full disk,
-    // and keeps what it meant to write for any later reader of the same
-    // name: read the copy back under a new name and compare.
-    const QString checked = save.sidePath(QStringLiteral("check"));
-    if (!QFile::rename(edited, checked))
-        return fail(QStringLiteral("the written copy cannot be checked"));
-    {
-        QSettings written(checked, QSettings::IniFormat);
-        written.setIniCodec(CODEC_NAME);
-        if (written.status() != QSettings::NoError || storedForms(written) != meant)
-            return failCut(checked, QStringLiteral("the written copy does not read back whole"));
-    }
     QByteArray bytes;
-    if (!readWholeFile(checked, &bytes, &reason))
+    if (!iniText::apply(old, edit, &bytes, &reason))
         return fail(reason);
+    if (!save.open(QIODevice::WriteOnly))
+        return fail(save.errorString());
     if (!writeBytes(save, bytes) || !flushBytes(save) || !save.commit())
         return fail(save.errorString());
     settle(p);

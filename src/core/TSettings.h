@@ -11,14 +11,14 @@
 // The object reads the file once, at its first need, and every read, list
 // of keys and its view (see below) comes from what that read found.
 // Changes reach the file when the object is destroyed or on flush(), and
-// only whole: they are kept here (reads see them at once), written with the
-// INI writer into a copy of the file in the same folder, the copy is read
-// back, and its bytes replace the file; the copies are files of the one
-// TSaveFile of the write, so that what a write cut short leaves goes at the
-// next. A write that fails part-way leaves the old file byte for byte as it
-// was. The file is read for a write under its lock (TSaveFile::lockTarget)
-// and the changes applied to what it holds then: writes of several objects
-// or instances at once each keep what the others wrote.
+// only whole: they are kept here (reads see them at once), applied to the
+// file's bytes by the program's own INI writer (iniText.h), which changes
+// the lines of those keys alone and leaves every other byte as it stands,
+// and the result replaces the file through TSaveFile. A write that fails
+// part-way leaves the old file byte for byte as it was. The file is read
+// for a write under its lock (TSaveFile::lockTarget) and the changes
+// applied to what it holds then: writes of several objects or instances at
+// once each keep what the others wrote.
 //
 // A change is one only against what the object holds the file to be (its
 // view): each key it read as that read gave it (an absent key as the
@@ -29,10 +29,9 @@
 // instance changed meanwhile stays as they left it unless this one changed
 // it too. A list of records (writeRecords) changes record by record.
 //
-// A hand-written value holding an unquoted comma reads as the text it holds
-// (the plain INI reader would turn it into a list), taken from the file's
-// lines exactly as the INI reader splits them (line feeds, CR LF or lone
-// carriage returns, comments, quotes and joined lines alike).
+// Values are read and written by one grammar (iniText.h): a hand-written
+// value holding an unquoted comma reads as the text it holds, and a value
+// reads the same before and after any save.
 //
 // A failed write names the file and the system's reason (no space, file
 // too large, ...) in errorString() and leaves no copy or lock file behind.
@@ -55,6 +54,13 @@ public:
     TSettings();
     // The INI file at that path.
     explicit TSettings(const QString &fileName);
+    // The entries of an INI text: each full key with its value's text as
+    // stored.
+    using Entries = QHash<QString, QString>;
+    static Entries entriesOf(const QByteArray &data);
+    // The INI file at that path as it held those entries (entriesOf the
+    // bytes the caller read): reads take them instead of reading the file.
+    TSettings(const QString &fileName, const Entries &entries);
     ~TSettings();
     Q_DISABLE_COPY(TSettings)
 
@@ -188,8 +194,6 @@ private:
     // from that one read, so that a save of another object or instance
     // meanwhile is in all of them or in none.
     const QHash<QString, QString> &entries() const;
-    // Takes the entries from the file's bytes, in place of that read.
-    void takeEntries(const QByteArray &data) const;
     // allKeys() below a full key (empty: all).
     QStringList keysBelow(const QString &prefix) const;
     // Takes the file's entries into the view, once, where no read has put

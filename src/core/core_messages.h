@@ -53,3 +53,9 @@ constexpr int MSG_JSON_VERSION = 594;
 constexpr int MSG_LIST_CHANGED_ASK = 595;
 // Why such a file was not written: another copy changed it, and it is kept.
 constexpr int MSG_FILE_KEPT = 597;
+// Why the settings were not written: a line of the file ("%1" its number,
+// "%2" its text) runs on into the lines after it, where a change would go.
+constexpr int MSG_SETTINGS_LINE_RUNS_ON = 606;
+// Why the settings were not written: the text with the changes would not
+// read back as meant.
+constexpr int MSG_SETTINGS_NOT_READ_BACK = 607;

@@ -17,6 +17,8 @@
 
 #include "core/TData.h"
 
+#include <QString>
+
 #include <cstring>
 
 #if defined(__SANITIZE_THREAD__)
@@ -125,6 +127,27 @@ inline TData take(const TData &record)
     return readQtCopy([&record] {
         acquire(sharedOf(record));
         return TData(record);
+    });
+}
+
+// A text's copies share its characters, named by their address (a null
+// text hands nothing over): give() before a queued emit, take() in the slot
+// before it reads the text.
+inline const void *sharedOf(const QString &text)
+{
+    return text.isNull() ? nullptr : text.constData();
+}
+
+inline void give(const QString &text)
+{
+    release(sharedOf(text));
+}
+
+inline QString take(const QString &text)
+{
+    return readQtCopy([&text] {
+        acquire(sharedOf(text));
+        return QString(text);
     });
 }
 

@@ -113,6 +113,10 @@ qintptr takeFileLock(const QString &path, bool *busy, QString *error)
     return -1;
 }
 
+void removeLockFileLeftovers(const QString &)
+{
+}
+
 qintptr lockFolder(const QString &dirPath, bool *busy, QString *error)
 {
     return takeFileLock(QDir(dirPath).filePath(QStringLiteral(".velkor-save.lock")), busy, error);
@@ -239,6 +243,84 @@ qintptr lockExistingFile(const QString &path)
     return fd;
 }
 
+namespace {
+
+const mode_t LOCK_FILE_MODE = 0644;
+const int LOCK_FILE_TEMPS = 8;
+
+QByteArray lockFileTemp(const QByteArray &native, int n)
+{
+    return native + '.' + QByteArray::number(n);
+}
+
+// Makes the lock file at the name, holding its lock, with a mode that lets
+// every user open it to lock it before the name leads to it: a process
+// killed on the way never leaves there a file that another user may not
+// open (as one given its mode after its making would be, under a umask
+// that keeps files from others). -1 when another made it meanwhile (error
+// left empty) or it cannot be made (error gets the system's reason).
+int makeLockFile(const QByteArray &native, QString *error)
+{
+#ifdef O_TMPFILE
+    // A file without a name until it is whole.
+    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(native)).absolutePath());
+    const int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, LOCK_FILE_MODE);
+    if (fd >= 0) {
+        ::fchmod(fd, LOCK_FILE_MODE);
+        ::flock(fd, LOCK_EX | LOCK_NB);
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, native.constData(), AT_SYMLINK_FOLLOW) == 0)
+            return fd;
+        const int code = errno;
+        ::close(fd);
+        if (code == EEXIST)
+            return -1;
+        if (code != ENOENT && code != EPERM && code != EOPNOTSUPP) {
+            *error = qt_error_string(code);
+            return -1;
+        }
+    } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+        *error = qt_error_string(errno);
+        return -1;
+    }
+#endif
+    // A file of a name of its own, linked to the lock's name once whole.
+    for (int n = 0; n < LOCK_FILE_TEMPS; ++n) {
+        const QByteArray temp = lockFileTemp(native, n);
+        int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, LOCK_FILE_MODE);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            *error = qt_error_string(errno);
+            return -1;
+        }
+        ::fchmod(fd, LOCK_FILE_MODE);
+        ::flock(fd, LOCK_EX | LOCK_NB);
+        const int linked = ::link(temp.constData(), native.constData()) == 0 ? 0 : errno;
+        ::unlink(temp.constData());
+        if (linked == 0)
+            return fd;
+        ::close(fd);
+        if (linked == EEXIST)
+            return -1;
+        if (linked == ENOENT)
+            continue; // a cleaner took the file meanwhile
+        // A file system without links, which keeps no modes of files
+        // either: the lock file is made where it goes.
+        fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, LOCK_FILE_MODE);
+        if (fd < 0) {
+            if (errno != EEXIST)
+                *error = qt_error_string(errno);
+            return -1;
+        }
+        ::flock(fd, LOCK_EX | LOCK_NB);
+        return fd;
+    }
+    return -1;
+}
+
+} // namespace
+
 qintptr takeFileLock(const QString &path, bool *busy, QString *error)
 {
     *busy = false;
@@ -246,20 +328,42 @@ qintptr takeFileLock(const QString &path, bool *busy, QString *error)
     // A holder removes the file as it lets go: a lock taken on the file it
     // removed meanwhile guards nothing, so take the one now at the name.
     for (int attempt = 0; attempt < 64; ++attempt) {
-        const int fd = ::open(native.constData(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
-        if (fd < 0) {
+        int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd >= 0) {
+            // One that an earlier version left with a mode that keeps it
+            // from other users is opened to them again (the system lets
+            // only its owner do so).
+            ::fchmod(fd, LOCK_FILE_MODE);
+            const int lock = lockOpened(fd, native, busy);
+            if (lock >= 0 || *busy)
+                return lock;
+            continue;
+        }
+        if (errno != ENOENT) {
             *error = qt_error_string(errno);
             return -1;
         }
-        // Open to every user whatever the umask, so that one a killed
-        // holder left bars nobody (the system refuses this to others).
-        ::fchmod(fd, 0644);
-        const int lock = lockOpened(fd, native, busy);
-        if (lock >= 0 || *busy)
-            return lock;
+        fd = makeLockFile(native, error);
+        if (fd >= 0 && sameFile(fd, native))
+            return fd;
+        if (fd >= 0)
+            ::close(fd);
+        else if (!error->isEmpty())
+            return -1;
     }
     *busy = true;
     return -1;
+}
+
+void removeLockFileLeftovers(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    for (int n = 0; n < LOCK_FILE_TEMPS; ++n) {
+        struct stat st {};
+        const QByteArray temp = lockFileTemp(native, n);
+        if (::lstat(temp.constData(), &st) == 0 && S_ISREG(st.st_mode))
+            ::unlink(temp.constData());
+    }
 }
 
 qintptr lockFolder(const QString &dirPath, bool *busy, QString *error)

@@ -44,8 +44,13 @@ qintptr lockExistingFile(const QString &path);
 // A lock file at the path, made when it is missing and open to every user
 // to lock: without waiting, below 0 while another holds it (busy set) or
 // when it cannot be made or opened (error gets the system's reason). Let go
-// of it with removeLockedFile.
+// of it with removeLockedFile. It takes the path only with the mode that
+// opens it to every user, whatever the umask, so that none that a process
+// killed while making it left bars another user.
 qintptr takeFileLock(const QString &path, bool *busy, QString *error);
+// Removes what a making of the lock file at the path that was cut short
+// left beside it (where the system makes no files without a name).
+void removeLockFileLeftovers(const QString &path);
 // The lock that orders, among every process of every user, the saves that
 // read a file of the folder and write it back (TSaveFile::lockTarget):
 // without waiting, below 0 while another holds it (busy set) or when it

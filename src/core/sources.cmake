@@ -5,6 +5,8 @@ target_sources(velkorlib PRIVATE
     core/handover.h
     core/helpers.cpp
     core/helpers.h
+    core/iniText.cpp
+    core/iniText.h
     core/platform.cpp
     core/platform.h
     core/TAppData.cpp

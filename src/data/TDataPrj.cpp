@@ -4,6 +4,7 @@
 #include <QSet>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 
 #include "core/consts.h"
@@ -153,6 +154,7 @@ void TDataPrj::clear()
     m_retiredCfgs += m_cfgs;
     m_cfgs.clear();
     TDataCfg::resetIdCounter();
+    forgetIndex();
     m_generation = ++s_generations;
     retireAllCaches();
     releaseRetired();
@@ -187,9 +189,9 @@ int TDataPrj::addCfg(const QString &name, const QString &description, int index)
     setModified();
     auto *cfg = new TDataCfg(name, description);
     if (index < 0 || index > m_cfgs.size())
-        m_cfgs.append(cfg);
-    else
-        m_cfgs.insert(index, cfg);
+        index = m_cfgs.size();
+    m_cfgs.insert(index, cfg);
+    placeCfgs(index);
     return cfg->id();
 }
 
@@ -202,6 +204,8 @@ void TDataPrj::removeCfg(int cfgId)
         return;
     removeCmdsOfCfg(cfgId);
     m_retiredCfgs << m_cfgs.takeAt(index);
+    m_cfgAt.remove(cfgId);
+    placeCfgs(index);
     releaseRetired();
 }
 
@@ -209,8 +213,10 @@ void TDataPrj::moveCfg(int from, int to)
 {
     const std::lock_guard<std::recursive_mutex> lock(m_mutex);
     setModified();
-    if (from >= 0 && from < m_cfgs.size() && to >= 0 && to < m_cfgs.size())
+    if (from >= 0 && from < m_cfgs.size() && to >= 0 && to < m_cfgs.size()) {
         m_cfgs.move(from, to);
+        placeCfgs(qMin(from, to));
+    }
 }
 
 void TDataPrj::setCfgName(int cfgId, const QString &name)
@@ -253,10 +259,7 @@ TDataCfg *TDataPrj::cfgById(int cfgId) const
 int TDataPrj::cfgIndexById(int cfgId) const
 {
     const std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    for (int i = 0; i < m_cfgs.size(); ++i)
-        if (m_cfgs.at(i)->id() == cfgId)
-            return i;
-    return -1;
+    return m_cfgAt.value(cfgId, -1);
 }
 
 int TDataPrj::cfgIdAt(int index) const
@@ -310,11 +313,98 @@ TDataCmd *TDataPrj::makeCmd(const TData &data)
 
 void TDataPrj::insertCmd(TDataCmd *cmd, int index)
 {
-    if (index < 0 || index >= m_cmds.size())
-        m_cmds.append(cmd);
-    else
-        m_cmds.insert(index, cmd);
+    insertCmds({cmd}, index);
 }
+
+// ---------------------------------------------------------------- The index
+
+void TDataPrj::insertCmds(const QList<TDataCmd *> &cmds, int index)
+{
+    if (cmds.isEmpty())
+        return;
+    if (index < 0 || index > m_cmds.size())
+        index = m_cmds.size();
+    if (index == m_cmds.size())
+        m_cmds += cmds;
+    else if (cmds.size() == 1)
+        m_cmds.insert(index, cmds.first());
+    else
+        m_cmds = m_cmds.mid(0, index) + cmds + m_cmds.mid(index);
+    placeCmds(index);
+    const int cfgId = cmds.first()->idCfg();
+    const int row = rowBefore(cfgId, index);
+    QList<TDataCmd *> &list = m_cfgCmds[cfgId];
+    if (row == list.size())
+        list += cmds;
+    else if (cmds.size() == 1)
+        list.insert(row, cmds.first());
+    else
+        list = list.mid(0, row) + cmds + list.mid(row);
+    placeRows(cfgId, row);
+}
+
+TDataCmd *TDataPrj::takeCmdAt(int index)
+{
+    TDataCmd *cmd = m_cmds.takeAt(index);
+    m_cmdAt.remove(cmd->id());
+    placeCmds(index);
+    const int cfgId = cmd->idCfg();
+    const int row = m_rowOf.take(cmd->id());
+    const auto list = m_cfgCmds.find(cfgId);
+    if (list != m_cfgCmds.end()) {
+        list->removeAt(row);
+        if (list->isEmpty())
+            m_cfgCmds.erase(list);
+        else
+            placeRows(cfgId, row);
+    }
+    return cmd;
+}
+
+void TDataPrj::placeCmds(int from, int to)
+{
+    if (to < 0 || to >= m_cmds.size())
+        to = m_cmds.size() - 1;
+    for (int i = qMax(from, 0); i <= to; ++i)
+        m_cmdAt.insert(m_cmds.at(i)->id(), i);
+}
+
+void TDataPrj::placeCfgs(int from)
+{
+    for (int i = qMax(from, 0); i < m_cfgs.size(); ++i)
+        m_cfgAt.insert(m_cfgs.at(i)->id(), i);
+}
+
+void TDataPrj::placeRows(int cfgId, int row)
+{
+    const auto list = m_cfgCmds.constFind(cfgId);
+    if (list == m_cfgCmds.constEnd())
+        return;
+    for (int r = qMax(row, 0); r < list->size(); ++r)
+        m_rowOf.insert(list->at(r)->id(), r);
+}
+
+int TDataPrj::rowBefore(int cfgId, int index) const
+{
+    const auto list = m_cfgCmds.constFind(cfgId);
+    if (list == m_cfgCmds.constEnd())
+        return 0;
+    // A configuration's commands stand in list order.
+    const auto at = std::lower_bound(list->cbegin(), list->cend(), index, [this](const TDataCmd *cmd, int i) {
+        return m_cmdAt.value(cmd->id()) < i;
+    });
+    return int(at - list->cbegin());
+}
+
+void TDataPrj::forgetIndex()
+{
+    m_cfgAt.clear();
+    m_cmdAt.clear();
+    m_rowOf.clear();
+    m_cfgCmds.clear();
+}
+
+// ---------------------------------------------------------------- Commands (continued)
 
 void TDataPrj::removeCmd(int cmdId)
 {
@@ -323,7 +413,7 @@ void TDataPrj::removeCmd(int cmdId)
     const int index = cmdIndexOf(cmdId);
     if (index < 0)
         return;
-    m_retiredCmds << m_cmds.takeAt(index);
+    m_retiredCmds << takeCmdAt(index);
     releaseRetired();
 }
 
@@ -331,9 +421,24 @@ void TDataPrj::removeCmdsOfCfg(int cfgId)
 {
     const std::lock_guard<std::recursive_mutex> lock(m_mutex);
     setModified();
-    for (int i = m_cmds.size() - 1; i >= 0; --i)
-        if (m_cmds.at(i)->idCfg() == cfgId)
-            m_retiredCmds << m_cmds.takeAt(i);
+    const QList<TDataCmd *> gone = m_cfgCmds.take(cfgId);
+    if (!gone.isEmpty()) {
+        // One walk from the first of them, however many go.
+        const int first = cmdIndexOf(gone.first()->id());
+        QList<TDataCmd *> kept = m_cmds.mid(0, first);
+        for (int i = first; i < m_cmds.size(); ++i) {
+            TDataCmd *cmd = m_cmds.at(i);
+            if (cmd->idCfg() != cfgId) {
+                kept << cmd;
+                continue;
+            }
+            m_cmdAt.remove(cmd->id());
+            m_rowOf.remove(cmd->id());
+            m_retiredCmds << cmd;
+        }
+        m_cmds = kept;
+        placeCmds(first);
+    }
     releaseRetired();
 }
 
@@ -348,6 +453,16 @@ void TDataPrj::moveCmd(int cmdId, int offset)
     if (m_cmds.at(to)->idCfg() != m_cmds.at(from)->idCfg())
         return;
     m_cmds.move(from, to);
+    placeCmds(qMin(from, to), qMax(from, to));
+    // Its row: among the other commands of its configuration, which kept
+    // their order.
+    TDataCmd *moved = m_cmds.at(to);
+    const int cfgId = moved->idCfg();
+    const int oldRow = m_rowOf.value(cmdId);
+    m_cfgCmds[cfgId].removeAt(oldRow);
+    const int newRow = rowBefore(cfgId, to);
+    m_cfgCmds[cfgId].insert(newRow, moved);
+    placeRows(cfgId, qMin(oldRow, newRow));
     // The programmer and device in force depend on the order.
     validateAll();
 }
@@ -374,9 +489,9 @@ void TDataPrj::setCfgStatus(int cfgId, bool status)
 {
     const std::lock_guard<std::recursive_mutex> lock(m_mutex);
     setModified();
-    for (TDataCmd *cmd : qAsConst(m_cmds))
-        if (cmd->idCfg() == cfgId)
-            setStatusOf(cmd, status);
+    const QList<TDataCmd *> cmds = m_cfgCmds.value(cfgId);
+    for (TDataCmd *cmd : cmds)
+        setStatusOf(cmd, status);
 }
 
 TDataCmd *TDataPrj::cmdById(int cmdId) const
@@ -394,12 +509,7 @@ int TDataPrj::cmdIndexById(int cmdId) const
 
 int TDataPrj::cmdIndexOf(int cmdId) const
 {
-    if (cmdId < 0)
-        return -1;
-    for (int i = 0; i < m_cmds.size(); ++i)
-        if (m_cmds.at(i)->id() == cmdId)
-            return i;
-    return -1;
+    return cmdId < 0 ? -1 : m_cmdAt.value(cmdId, -1);
 }
 
 int TDataPrj::cmdIdAt(int index) const
@@ -411,11 +521,7 @@ int TDataPrj::cmdIdAt(int index) const
 QList<TDataCmd *> TDataPrj::cmdsOfCfg(int cfgId) const
 {
     const std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    QList<TDataCmd *> list;
-    for (TDataCmd *cmd : m_cmds)
-        if (cmd->idCfg() == cfgId)
-            list << cmd;
-    return list;
+    return m_cfgCmds.value(cfgId);
 }
 
 int TDataPrj::cmdRowInCfg(int cfgId, int cmdId) const
@@ -424,14 +530,7 @@ int TDataPrj::cmdRowInCfg(int cfgId, int cmdId) const
     const TDataCmd *target = cmdById(cmdId);
     if (!target || target->idCfg() != cfgId)
         return -1;
-    int count = 0;
-    for (const TDataCmd *cmd : m_cmds) {
-        if (cmd->idCfg() == cfgId)
-            ++count;
-        if (cmd == target)
-            break;
-    }
-    return count - 1;
+    return m_rowOf.value(cmdId, -1);
 }
 
 int TDataPrj::cmdRowByIndex(int index) const
@@ -469,8 +568,9 @@ int TDataPrj::cfgIndexOfCmd(int cmdId) const
 bool TDataPrj::hasEnabledCmd(int cfgId) const
 {
     const std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    for (const TDataCmd *cmd : m_cmds)
-        if (cmd->idCfg() == cfgId && cmd->status())
+    const QList<TDataCmd *> cmds = m_cfgCmds.value(cfgId);
+    for (const TDataCmd *cmd : cmds)
+        if (cmd->status())
             return true;
     return false;
 }
@@ -478,8 +578,9 @@ bool TDataPrj::hasEnabledCmd(int cfgId) const
 bool TDataPrj::hasInvalidDevCmd(int cfgId) const
 {
     const std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    for (const TDataCmd *cmd : m_cmds)
-        if (cmd->idCfg() == cfgId && !cmd->validDev())
+    const QList<TDataCmd *> cmds = m_cfgCmds.value(cfgId);
+    for (const TDataCmd *cmd : cmds)
+        if (!cmd->validDev())
             return true;
     return false;
 }
@@ -487,17 +588,18 @@ bool TDataPrj::hasInvalidDevCmd(int cfgId) const
 TDataCmd *TDataPrj::nextEnabledCmd(int cfgId, int prevId) const
 {
     const std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    int start = 0;
+    const QList<TDataCmd *> cmds = m_cfgCmds.value(cfgId);
+    int row = 0;
     if (prevId >= 0) {
-        // A previous command removed meanwhile starts the walk again.
+        // A previous command removed meanwhile starts the walk again; one of
+        // another configuration continues after its place in the list.
         const int prev = cmdIndexOf(prevId);
-        start = prev < 0 ? 0 : prev + 1;
+        if (prev >= 0)
+            row = m_cmds.at(prev)->idCfg() == cfgId ? m_rowOf.value(prevId) + 1 : rowBefore(cfgId, prev + 1);
     }
-    for (int i = start; i < m_cmds.size(); ++i) {
-        TDataCmd *cmd = m_cmds.at(i);
-        if (cmd->idCfg() == cfgId && cmd->status())
-            return cmd;
-    }
+    for (; row < cmds.size(); ++row)
+        if (cmds.at(row)->status())
+            return cmds.at(row);
     return nullptr;
 }
 
@@ -615,6 +717,7 @@ void TDataPrj::freeAll()
     m_cmds.clear();
     m_retiredCfgs += m_cfgs;
     m_cfgs.clear();
+    forgetIndex();
     qDeleteAll(m_retiredCmds);
     m_retiredCmds.clear();
     qDeleteAll(m_retiredCfgs);

@@ -1,7 +1,13 @@
 #pragma once
 // The open project: its configurations, the commands of all configurations
 // in one list, the caches of device objects and programmer descriptions, and
-// the modified flag. The GUI edits it; execution workers walk and update its
+// the modified flag.
+//
+// Lookups by id take constant time: the project keeps an index of where each
+// configuration and command stands (its list position, a command's row in
+// its configuration, each configuration's commands in list order), and every
+// structural change (insert, remove, move, paste, load, clear) keeps it true
+// at once. A command listed keeps its configuration until it leaves. The GUI edits it; execution workers walk and update its
 // commands from their own threads, so every operation holds the project's
 // recursive mutex (project first, record second).
 //
@@ -141,8 +147,10 @@ public:
     // (an execute's configuration, a jump's command, a route's
     // configuration) names the pasted copy of its target when the target
     // came along in the clip; else, pasted into the project and generation
-    // it came from, the same target while that is there; else nothing (-1,
-    // a dead reference: the command is invalid). A damaged one stays as it
+    // it came from, the same target while that is there, unless that is the
+    // configuration the command was copied from (or one of its commands)
+    // and the paste goes into another configuration; else nothing (-1, a
+    // dead reference: the command is invalid). A damaged one stays as it
     // stands.
     QList<int> pasteCmds(const TDataClip &clip, int cfgId, int index);
     // A new configuration of that name at index with the clip's description
@@ -225,6 +233,18 @@ private:
     Q_DISABLE_COPY(TDataPrj)
 
     int cmdIndexOf(int cmdId) const;
+    // The index: commands enter as one block of one configuration (appended
+    // when index is negative or not below the count), leave by position.
+    void insertCmds(const QList<TDataCmd *> &cmds, int index);
+    TDataCmd *takeCmdAt(int index);
+    // List positions of the commands (configurations) from `from` on, rows of
+    // the configuration's commands from `row` on.
+    void placeCmds(int from, int to = -1);
+    void placeCfgs(int from);
+    void placeRows(int cfgId, int row);
+    // How many commands of the configuration stand before list index `index`.
+    int rowBefore(int cfgId, int index) const;
+    void forgetIndex();
     // setModified without a new revision: what changed is nothing a walk
     // of the project reads.
     void markModified();
@@ -239,6 +259,20 @@ private:
     // Ticks or unticks the command, judging it again when its stored
     // "status" was damaged.
     void setStatusOf(TDataCmd *cmd, bool status);
+    // What is in force at a list index, as findBack finds it: the
+    // programmer of the last "set_prog", the device of the last
+    // "set_device", and that of the last "set_device" after that
+    // "set_prog" (validParamAt of each).
+    struct InForce
+    {
+        QString prog;
+        QString device;
+        QString deviceSinceProg;
+    };
+    InForce inForceAt(int cfgId, int index) const;
+    // handlerNameOf with the device of the "set_device" in force given.
+    static QString handlerNameWith(const QString &code, const QString &device);
+    void validateWith(int index, const InForce &f);
     // Validation helpers. findBack: from index (negative: the last command)
     // back through the commands of cfgId, the index of the first command of
     // that code; -1 at another configuration, at the start of the list or,
@@ -267,6 +301,11 @@ private:
     TFileSeen m_fileSeen;
     QList<TDataCfg *> m_cfgs;
     QList<TDataCmd *> m_cmds;
+    // The index (see the top of this file).
+    QHash<int, int> m_cfgAt;                     // configuration id -> position in m_cfgs
+    QHash<int, int> m_cmdAt;                     // command id -> position in m_cmds
+    QHash<int, int> m_rowOf;                     // command id -> row in its configuration
+    QHash<int, QList<TDataCmd *>> m_cfgCmds;     // configuration id -> its commands in list order
     QHash<QString, QSharedPointer<IDevice>> m_devices;
     QHash<QString, QSharedPointer<TProg>> m_progs;
 

@@ -17,15 +17,10 @@ quint64 TDataPrj::generation() const
 TDataClip TDataPrj::copyCmds(const QList<int> &cmdIds) const
 {
     const std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    // One walk of the list however many commands are copied (a whole
-    // configuration's).
-    QHash<int, const TDataCmd *> byId;
-    for (const TDataCmd *cmd : m_cmds)
-        byId.insert(cmd->id(), cmd);
     TDataClip clip;
     clip.generation = m_generation;
     for (int id : cmdIds)
-        if (const TDataCmd *cmd = byId.value(id))
+        if (const TDataCmd *cmd = cmdById(id))
             clip.cmds << cmd->toHash();
     return clip;
 }
@@ -68,8 +63,10 @@ QList<int> TDataPrj::insertClip(const TDataClip &clip, int cfgId, int index, con
     setModified();
     // The copies first, so that a reference may name one made after it.
     QList<TDataCmd *> made;
+    QList<int> copiedFrom;   // the configuration each came from
     QHash<int, int> cmdsPasted;
     for (TData record : clip.cmds) {
+        copiedFrom << (record.contains(QLatin1String(REC_ID_CFG)) ? int(schema::integer(record, REC_ID_CFG)) : -1);
         record.insert(QLatin1String(REC_ID_CFG), cfgId);
         TDataCmd *cmd = makeCmd(record);
         if (record.contains(QLatin1String(REC_ID_CMD)))
@@ -77,6 +74,7 @@ QList<int> TDataPrj::insertClip(const TDataClip &clip, int cfgId, int index, con
         made << cmd;
     }
     const bool sameProject = clip.generation == m_generation;
+    int from = -1;
     const auto remap = [&](const schema::Reference &r) {
         int id = -1;
         if (!schema::idOf(r, id))
@@ -86,12 +84,20 @@ QList<int> TDataPrj::insertClip(const TDataClip &clip, int cfgId, int index, con
         const auto it = pasted.constFind(id);
         if (it != pasted.constEnd())
             return QString::number(*it);
-        if (sameProject && (command ? cmdIndexOf(id) >= 0 : cfgIndexById(id) >= 0))
-            return r.text;
-        return QStringLiteral("-1");
+        if (!sameProject)
+            return QStringLiteral("-1");
+        const TDataCmd *target = command ? cmdById(id) : nullptr;
+        const int targetCfg = command ? (target ? target->idCfg() : -1) : (cfgIndexById(id) >= 0 ? id : -1);
+        // Into the configuration it was copied from, pasted elsewhere: the
+        // target stayed behind, and the copy must not run the original's
+        // commands.
+        if (targetCfg < 0 || (targetCfg == from && from != cfgId))
+            return QStringLiteral("-1");
+        return r.text;
     };
-    QList<int> ids;
-    for (TDataCmd *cmd : qAsConst(made)) {
+    for (int i = 0; i < made.size(); ++i) {
+        TDataCmd *cmd = made.at(i);
+        from = copiedFrom.at(i);
         const TData params = cmd->params();
         TData remapped;
         for (auto it = params.constBegin(); it != params.constEnd(); ++it) {
@@ -101,10 +107,10 @@ QList<int> TDataPrj::insertClip(const TDataClip &clip, int cfgId, int index, con
                 remapped.insert(it.key(), now);
         }
         cmd->putParams(remapped);
-        insertCmd(cmd, index);
-        if (index >= 0)
-            ++index;
-        ids << cmd->id();
     }
+    insertCmds(made, index);
+    QList<int> ids;
+    for (const TDataCmd *cmd : qAsConst(made))
+        ids << cmd->id();
     return ids;
 }

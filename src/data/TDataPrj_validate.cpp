@@ -117,7 +117,7 @@ QString TDataPrj::validParamAt(int index, const char *key) const
 {
     if (index < 0 || !m_cmds.at(index)->validDev())
         return QString();
-    return schema::text(m_cmds.at(index)->toHash(), key);
+    return schema::text(m_cmds.at(index)->params(), key);
 }
 
 QString TDataPrj::progNameAt(int cfgId, int index) const
@@ -134,14 +134,19 @@ QString TDataPrj::deviceNameAt(int cfgId, int index) const
 
 QString TDataPrj::handlerNameOf(int cfgId, int index, const QString &code) const
 {
+    const std::lock_guard<std::recursive_mutex> locker(m_mutex);
+    // A "set_prog" does not end the handler: the device's object still
+    // handles its commands, though no device is in force for them.
+    return handlerNameWith(code, validParamAt(findBack(cfgId, index, CMD_SET_DEVICE, false), SET_DEVICE_DEVICE));
+}
+
+QString TDataPrj::handlerNameWith(const QString &code, const QString &device)
+{
     if (TDevTools::hasCommand(code))
         return QLatin1String(GROUP_TOOLS);
     if (TDevProg::hasCommand(code))
         return QLatin1String(GROUP_PROG);
-    const std::lock_guard<std::recursive_mutex> locker(m_mutex);
-    // A "set_prog" does not end the handler: the device's object still
-    // handles its commands, though no device is in force for them.
-    return validParamAt(findBack(cfgId, index, CMD_SET_DEVICE, false), SET_DEVICE_DEVICE);
+    return device;
 }
 
 TDataCmd *TDataPrj::progCmdBefore(int cmdId) const
@@ -165,15 +170,28 @@ int TDataPrj::deviceCmdIndexBefore(int cmdId) const
 
 // ---- Validation --------------------------------------------------------------
 
+TDataPrj::InForce TDataPrj::inForceAt(int cfgId, int index) const
+{
+    InForce f;
+    f.prog = validParamAt(findBack(cfgId, index, CMD_SET_PROG, false), SET_PROG_PROG);
+    f.device = validParamAt(findBack(cfgId, index, CMD_SET_DEVICE, false), SET_DEVICE_DEVICE);
+    f.deviceSinceProg = validParamAt(findBack(cfgId, index, CMD_SET_DEVICE, true), SET_DEVICE_DEVICE);
+    return f;
+}
+
 void TDataPrj::validateCmd(int index)
 {
     const std::lock_guard<std::recursive_mutex> locker(m_mutex);
     if (index < 0 || index >= m_cmds.size())
         return;
+    validateWith(index, inForceAt(m_cmds.at(index)->idCfg(), index));
+}
+
+void TDataPrj::validateWith(int index, const InForce &f)
+{
     TDataCmd *c = m_cmds.at(index);
     const TData h = c->toHash();
     const QString code = c->cmd();
-    const int cfgId = c->idCfg();
 
     IDevice *handler = nullptr;
     IDevice *device = nullptr;
@@ -188,19 +206,19 @@ void TDataPrj::validateCmd(int index)
     } else if (code == QLatin1String(CMD_SET_DEVICE)) {
         handler = deviceByName(QLatin1String(GROUP_PROG), QString());
         device = deviceByName(schema::text(h, SET_DEVICE_DEVICE), schema::text(h, SET_DEVICE_FILE));
-        prog = progByName(progNameAt(cfgId, index));
+        prog = progByName(f.prog);
         validDev = handler && prog;
     } else if (code == QLatin1String(CMD_AUTO_DETECT)) {
         const QString name = schema::text(h, AUTO_NAME);
         handler = deviceByName(QLatin1String(GROUP_PROG), QString());
         device = deviceByName(name, autoListText(name));
-        prog = progByName(progNameAt(cfgId, index));
+        prog = progByName(f.prog);
         validDev = handler && prog;
     } else {
-        const QString handlerName = handlerNameOf(cfgId, index, code);
+        const QString handlerName = handlerNameWith(code, f.device);
         handler = deviceByName(handlerName, QString());
-        device = deviceByName(deviceNameAt(cfgId, index), QString());
-        prog = progByName(progNameAt(cfgId, index));
+        device = deviceByName(f.deviceSinceProg, QString());
+        prog = progByName(f.prog);
         if (handlerName == QLatin1String(GROUP_TOOLS))
             validDev = handler && handler->hasCmd(code);
         else if (handlerName == QLatin1String(GROUP_PROG))
@@ -219,8 +237,24 @@ void TDataPrj::validateCmd(int index)
 void TDataPrj::validateAll()
 {
     const std::lock_guard<std::recursive_mutex> locker(m_mutex);
-    for (int i = 0; i < m_cmds.size(); ++i)
-        validateCmd(i);
+    // One walk: what is in force is carried from command to command, as
+    // findBack would find it walking back from each (through the run of
+    // commands of one configuration it stands in).
+    InForce f;
+    for (int i = 0; i < m_cmds.size(); ++i) {
+        const TDataCmd *c = m_cmds.at(i);
+        if (i > 0 && m_cmds.at(i - 1)->idCfg() != c->idCfg())
+            f = InForce();
+        validateWith(i, f);
+        const QString code = c->cmd();
+        if (code == QLatin1String(CMD_SET_PROG)) {
+            f.prog = validParamAt(i, SET_PROG_PROG);
+            f.deviceSinceProg.clear();
+        } else if (code == QLatin1String(CMD_SET_DEVICE)) {
+            f.device = validParamAt(i, SET_DEVICE_DEVICE);
+            f.deviceSinceProg = f.device;
+        }
+    }
     // Objects that no command points at any more may be freed now.
     releaseRetired();
 }

@@ -6,7 +6,6 @@
 #include "core/TSaveFile.h"
 #include "formats/format_messages.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 
@@ -145,10 +144,63 @@ bool IFormat::finish()
 // ---- Reading: the file as its checked open found it ----------------------------
 
 namespace {
-// The part of the file is read and compared in pieces of this size: a
-// change is found at the latest when the reads reach its piece, and the
-// digests take 16 bytes of memory for each (64 KiB for a 16 MiB file).
+// The part of the file is compared in pieces of this size: a change is
+// found at the latest when the reads reach its piece, and the digests take
+// 8 bytes of memory for each (32 KiB for a 16 MiB file).
 constexpr qint64 pieceSize = 4096;
+// Pieces read at once where no byte is given on the way (the open's pass
+// and the close's), so that a large file takes few system calls.
+constexpr qint64 runPieces = 64;
+
+// A 64-bit digest of a piece: four lanes of multiply-rotate rounds over
+// 8-byte words, then the tail and a final mix. A change of any word changes
+// its lane for certain; different pieces meet by chance at about 2^-64.
+// It guards against a file written anew, not against a forger, and runs
+// many times faster than a cryptographic hash.
+constexpr quint64 mixA = 0x9E3779B185EBCA87ULL;
+constexpr quint64 mixB = 0xC2B2AE3D27D4EB4FULL;
+constexpr quint64 mixC = 0x165667B19E3779F9ULL;
+
+inline quint64 rotl(quint64 x, int r)
+{
+    return (x << r) | (x >> (64 - r));
+}
+
+inline quint64 wordAt(const char *p)
+{
+    quint64 w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+inline quint64 mixRound(quint64 lane, quint64 word)
+{
+    return rotl(lane + word * mixB, 31) * mixA;
+}
+
+quint64 digestOf(const char *p, qint64 size)
+{
+    const char *const end = p + size;
+    quint64 h = mixC + quint64(size);
+    if (size >= 32) {
+        quint64 lanes[4] = {mixA + mixB, mixB, 0, 0 - mixA};
+        for (; end - p >= 32; p += 32)
+            for (int i = 0; i < 4; ++i)
+                lanes[i] = mixRound(lanes[i], wordAt(p + 8 * i));
+        h = rotl(lanes[0], 1) + rotl(lanes[1], 7) + rotl(lanes[2], 12) + rotl(lanes[3], 18) + quint64(size);
+        for (quint64 lane : lanes)
+            h = (h ^ mixRound(0, lane)) * mixA + mixC;
+    }
+    for (; end - p >= 8; p += 8)
+        h = rotl(h ^ mixRound(0, wordAt(p)), 27) * mixA + mixC;
+    for (; p < end; ++p)
+        h = rotl(h ^ (quint64(quint8(*p)) * mixC), 11) * mixA;
+    h ^= h >> 33;
+    h *= mixB;
+    h ^= h >> 29;
+    h *= mixC;
+    return h ^ (h >> 32);
+}
 } // namespace
 
 void IFormat::beginPart(qint64 from, qint64 limit)
@@ -159,7 +211,13 @@ void IFormat::beginPart(qint64 from, qint64 limit)
     partBytes = 0;
     partDone = partToEnd = partUsed = false;
     digests.clear();
-    pieceAt = -1;
+    dropHeld();
+}
+
+void IFormat::dropHeld()
+{
+    heldFirst = -1;
+    held.resize(0);
 }
 
 bool IFormat::keepOpened()
@@ -168,61 +226,81 @@ bool IFormat::keepOpened()
     while (!partDone)
         if (!loadPiece(pieces()))
             return false;
+    dropHeld();
     part = Part::Kept;
-    // What the open's own pass gave counts as nothing read.
+    // What the open's own pass gave counts as nothing read. A write while
+    // the open read the part needs no pass of its own: whatever the open
+    // took that the file no longer holds fails the read of its piece, before
+    // any byte of it is given, or the close.
     partUsed = false;
-    // Written to while the open read it: what it read is no one version.
-    return partReadsAsOpened();
+    return true;
 }
 
 bool IFormat::failChanged()
 {
-    pieceAt = -1;
+    dropHeld();
     return fail(message(fmtmsg::FILE_CHANGED).arg(file ? file->fileName() : QString()));
 }
 
-bool IFormat::loadPiece(qint64 index)
+qint64 IFormat::readAt(qint64 start, char *to, qint64 want)
 {
-    if (index == pieceAt)
-        return true;
-    pieceAt = -1;
-    const qint64 start = partFrom + index * pieceSize;
-    qint64 want = pieceSize;
-    if (part == Part::Kept)
-        want = qBound<qint64>(0, partBytes - index * pieceSize, pieceSize);
-    else if (partLimit >= 0)
-        want = qBound<qint64>(0, partLimit - start, pieceSize);
-    // The open's pass takes the part in order, each piece once.
-    if (part == Part::Taking && !partDone && index != pieces())
-        return fail(QStringLiteral("The file's piece %1 was read before piece %2").arg(index).arg(pieces()));
-    if (part == Part::Taking && partDone)
-        want = 0;
-    piece.resize(int(want));
+    if (want > 0 && file->pos() != start && !file->seek(start)) {
+        failWithFileError();
+        return -1;
+    }
     qint64 got = 0;
-    if (want > 0 && file->pos() != start && !file->seek(start))
-        return failWithFileError();
     while (got < want) {
-        const qint64 n = file->read(piece.data() + got, want - got);
-        if (n < 0)
-            return failWithFileError();
+        const qint64 n = file->read(to + got, want - got);
+        if (n < 0) {
+            failWithFileError();
+            return -1;
+        }
         if (n == 0)
             break;
         got += n;
     }
-    piece.resize(int(got));
-    if (part == Part::Taking && !partDone) {
-        if (got > 0)
-            digests += QCryptographicHash::hash(piece, QCryptographicHash::Md5);
+    return got;
+}
+
+bool IFormat::loadPiece(qint64 index)
+{
+    if (heldFirst >= 0 && index >= heldFirst && (index - heldFirst) * pieceSize < held.size())
+        return true;
+    if (part == Part::Taking) {
+        // The open's pass takes the part in order, each piece once, a run
+        // of them at a time.
+        if (!partDone && index != pieces())
+            return fail(QStringLiteral("The file's piece %1 was read before piece %2").arg(index).arg(pieces()));
+        dropHeld();
+        if (partDone)
+            return true;
+        const qint64 start = partFrom + index * pieceSize, run = runPieces * pieceSize;
+        const qint64 want = partLimit >= 0 ? qBound<qint64>(0, partLimit - start, run) : run;
+        held.resize(int(want));
+        const qint64 got = readAt(start, held.data(), want);
+        if (got < 0)
+            return false;
+        held.resize(int(got));
+        for (qint64 at = 0; at < got; at += pieceSize)
+            digests.push_back(digestOf(held.constData() + at, qMin(pieceSize, got - at)));
         partBytes += got;
-        partDone = got < pieceSize;
+        partDone = got < run;
         partToEnd = got < want;
-    } else if (part == Part::Kept && index < pieces()
-               && (got != want
-                   || QCryptographicHash::hash(piece, QCryptographicHash::Md5)
-                          != QByteArray::fromRawData(digests.constData() + index * digestSize, digestSize))) {
-        return failChanged();
+        heldFirst = index;
+        return true;
     }
-    pieceAt = index;
+    // A read after the open: one piece, compared before any of it is given.
+    dropHeld();
+    if (index >= pieces())
+        return true;
+    const qint64 want = qMin(pieceSize, partBytes - index * pieceSize);
+    held.resize(int(want));
+    const qint64 got = readAt(partFrom + index * pieceSize, held.data(), want);
+    if (got < 0)
+        return false;
+    if (got != want || digestOf(held.constData(), got) != digests[size_t(index)])
+        return failChanged();
+    heldFirst = index;
     return true;
 }
 
@@ -237,10 +315,13 @@ qint64 IFormat::readAsOpened(qint64 at, char *to, qint64 count)
             break;
         if (!loadPiece(offset / pieceSize))
             return -1;
-        const qint64 n = qMin(count - done, piece.size() - offset % pieceSize);
+        if (heldFirst < 0)
+            break;
+        const qint64 inHeld = offset - heldFirst * pieceSize;
+        const qint64 n = qMin(count - done, held.size() - inHeld);
         if (n <= 0)
             break;
-        std::memcpy(to + done, piece.constData() + offset % pieceSize, size_t(n));
+        std::memcpy(to + done, held.constData() + inHeld, size_t(n));
         done += n;
     }
     partUsed = partUsed || done > 0;
@@ -253,22 +334,7 @@ qint64 IFormat::readPlain(qint64 at, char *to, qint64 count)
         return 0;
     if (partLimit >= 0)
         count = qBound<qint64>(0, partLimit - at, count);
-    if (file->pos() != at && !file->seek(at)) {
-        failWithFileError();
-        return -1;
-    }
-    qint64 done = 0;
-    while (done < count) {
-        const qint64 n = file->read(to + done, count - done);
-        if (n < 0) {
-            failWithFileError();
-            return -1;
-        }
-        if (n == 0)
-            break;
-        done += n;
-    }
-    return done;
+    return readAt(at, to, count);
 }
 
 bool IFormat::partAsOpened()
@@ -278,17 +344,24 @@ bool IFormat::partAsOpened()
 
 bool IFormat::partReadsAsOpened()
 {
-    pieceAt = -1;
-    for (qint64 index = 0; index < pieces(); ++index)
-        if (!loadPiece(index))
+    dropHeld();
+    QByteArray run;
+    for (qint64 index = 0; index < pieces(); index += runPieces) {
+        const qint64 start = index * pieceSize, want = qMin(runPieces * pieceSize, partBytes - start);
+        run.resize(int(want));
+        const qint64 got = readAt(partFrom + start, run.data(), want);
+        if (got < 0)
             return false;
-    pieceAt = -1;
+        if (got != want)
+            return failChanged();
+        for (qint64 at = 0; at < got; at += pieceSize)
+            if (digestOf(run.constData() + at, qMin(pieceSize, got - at)) != digests[size_t(index + at / pieceSize)])
+                return failChanged();
+    }
     if (!partToEnd)
         return true;
     // A part that ended with the file: the file ends there still.
     char next = 0;
-    if (!file->seek(partFrom + partBytes))
-        return failWithFileError();
-    const qint64 n = file->read(&next, 1);
-    return n == 0 || (n < 0 ? failWithFileError() : failChanged());
+    const qint64 n = readAt(partFrom + partBytes, &next, 1);
+    return n == 0 || (n < 0 ? false : failChanged());
 }

@@ -22,6 +22,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 class IFormat
 {
@@ -99,15 +100,15 @@ protected:
     // A file written to while a command reads it (a build writing it anew)
     // must reach neither the chip nor a CRC, not one byte of it, whatever
     // its size and times say. The open reads its part of the file (the
-    // whole of an Intel HEX file, the window of a raw binary one) in pieces
-    // of a few KiB and keeps a digest of each, from beginPart on; then
-    // keepOpened reads the part once more, so that a write during the open
-    // fails it. Every read after it goes through readAsOpened, which reads
-    // the whole piece a byte lies in and gives nothing of a piece that is
-    // not what the open found: a change fails the read before any byte of
-    // the new version is given. partAsOpened reads the whole part again
-    // (the close does), so that a change behind the reads fails the command
-    // too. Memory: one piece and a digest of each, whatever the file's size.
+    // whole of an Intel HEX file, the window of a raw binary one) once, from
+    // beginPart on, and keeps a 64-bit digest of each piece of a few KiB;
+    // keepOpened ends that pass. Every read after it goes through
+    // readAsOpened, which reads the whole piece a byte lies in and gives
+    // nothing of a piece that is not what the open found: a change, made
+    // during the open or after it, fails the read before any byte of the new
+    // version is given. partAsOpened reads the whole part again (the close
+    // does), so that a change behind the reads fails the command too.
+    // Memory: a few pieces and a digest of each, whatever the file's size.
     // from: the part's first file offset; limit: the offset it ends at, at
     // most (-1: the file's end). With checkOnly the part is read as it is,
     // nothing kept.
@@ -133,18 +134,23 @@ private:
     static QString nameProblem(const QString &fileName);
 
     enum class Part { Plain, Taking, Kept };
-    // The piece of the part at the index into piece: its digest kept
-    // (Taking, pieces in order), or compared with the kept one (Kept).
+    // Holds the piece at the index: the open's pass (Taking) reads the
+    // pieces in order, a run of them at a time, and keeps their digests; a
+    // later read (Kept) reads that one piece and compares its digest. Past
+    // the part's end nothing is held.
     bool loadPiece(qint64 index);
+    void dropHeld();
+    // Up to want bytes from the file offset start into to: how many (fewer
+    // at the file's end), or -1 with the file's error.
+    qint64 readAt(qint64 start, char *to, qint64 want);
     // readAsOpened of the check alone (Plain): nothing is kept, so the
     // bytes come straight from the file, as many as the reader asks.
     qint64 readPlain(qint64 at, char *to, qint64 count);
     // partAsOpened's reading, whether or not anything was read.
     bool partReadsAsOpened();
-    qint64 pieces() const { return digests.size() / digestSize; }
+    qint64 pieces() const { return qint64(digests.size()); }
     bool failChanged();
 
-    static constexpr int digestSize = 16;
     Part part = Part::Plain;
     qint64 partFrom = 0;
     qint64 partLimit = -1;
@@ -152,7 +158,7 @@ private:
     bool partDone = false;     // Taking: the part's end is reached
     bool partToEnd = false;    // ... and the file ended there
     bool partUsed = false;     // Kept: bytes given since the open
-    QByteArray digests;        // of each piece, one after the other
-    QByteArray piece;
-    qint64 pieceAt = -1;       // the piece's index; -1: none held
+    std::vector<quint64> digests;   // of each piece, in order
+    QByteArray held;           // the pieces from heldFirst on
+    qint64 heldFirst = -1;     // -1: none held
 };

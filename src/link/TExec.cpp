@@ -91,6 +91,9 @@ void TExec::slotPausedByCmd(int)
 
 void TExec::passText(TCodeExec code, const QString &text, const QString &text2)
 {
+    // Handed to the log queued, to anything else blocking-queued.
+    handover::give(text);
+    handover::give(text2);
     const handover::Lend lend(&text, &text2);
     emit signalEventText(code, text, text2);
 }

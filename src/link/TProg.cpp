@@ -1,6 +1,7 @@
 #include "link/TProg.h"
 
 #include "core/TSettings.h"
+#include "core/helpers.h"
 #include "link/TProtocol.h"
 
 #include <QMutexLocker>
@@ -67,16 +68,15 @@ void appendSorted(QVector<int> &levels, const QVector<int> &more)
     std::sort(levels.begin(), levels.end());
 }
 
-void readRange(const QString &fileName, const char *group, double &min, double &max)
+void readRange(const TSettings &settings, const char *group, double &min, double &max)
 {
-    const TSettings settings(fileName);
     min = settings.readDouble(sectionKey(QLatin1String(group), "MIN"), 0.0);
     max = settings.readDouble(sectionKey(QLatin1String(group), "MAX"), 0.0);
 }
 
-double readDefault(const QString &fileName, const char *group)
+double readDefault(const TSettings &settings, const char *group)
 {
-    return TSettings(fileName).readDouble(sectionKey(QLatin1String(group), "DEF"), 0.0);
+    return settings.readDouble(sectionKey(QLatin1String(group), "DEF"), 0.0);
 }
 
 } // namespace
@@ -208,58 +208,58 @@ int TProg::resetDefault() const
 
 void TProg::vccRange(double &min, double &max) const
 {
-    readRange(file, "Vcc", min, max);
+    readRange(TSettings(file, entries()), "Vcc", min, max);
 }
 
 double TProg::vccDefault() const
 {
-    return readDefault(file, "Vcc");
+    return readDefault(TSettings(file, entries()), "Vcc");
 }
 
 void TProg::vppRange(double &min, double &max) const
 {
-    readRange(file, "Vpp", min, max);
+    readRange(TSettings(file, entries()), "Vpp", min, max);
 }
 
 double TProg::vppDefault() const
 {
-    return readDefault(file, "Vpp");
+    return readDefault(TSettings(file, entries()), "Vpp");
 }
 
 void TProg::iccRange(double &min, double &max) const
 {
-    readRange(file, "Icc", min, max);
+    readRange(TSettings(file, entries()), "Icc", min, max);
 }
 
 double TProg::iccDefault() const
 {
-    return readDefault(file, "Icc");
+    return readDefault(TSettings(file, entries()), "Icc");
 }
 
 void TProg::ippRange(double &min, double &max) const
 {
-    readRange(file, "Ipp", min, max);
+    readRange(TSettings(file, entries()), "Ipp", min, max);
 }
 
 double TProg::ippDefault() const
 {
-    return readDefault(file, "Ipp");
+    return readDefault(TSettings(file, entries()), "Ipp");
 }
 
 bool TProg::supportsCommand(const QString &code) const
 {
-    return TSettings(file).readBool(QStringLiteral("/Commands/%1").arg(code), false);
+    return TSettings(file, entries()).readBool(QStringLiteral("/Commands/%1").arg(code), false);
 }
 
 int TProg::clockDefault(const QString &section) const
 {
-    return TSettings(file).readInt(sectionKey(section, "CLK_DEF"), 0);
+    return TSettings(file, entries()).readInt(sectionKey(section, "CLK_DEF"), 0);
 }
 
 void TProg::clockList(const QString &section, bool &useList, int &min, int &max,
                       QVector<int> &levels) const
 {
-    TSettings settings(file);
+    TSettings settings(file, entries());
     min = settings.readInt(sectionKey(section, "CLK_MIN"), 0);
     max = settings.readInt(sectionKey(section, "CLK_MAX"), 0);
     useList = settings.readBool(sectionKey(section, "CLK_LIST"), false);
@@ -268,7 +268,7 @@ void TProg::clockList(const QString &section, bool &useList, int &min, int &max,
 
 int TProg::clockLevel(const QString &section, int freq) const
 {
-    const TSettings settings(file);
+    const TSettings settings(file, entries());
     if (!settings.readBool(sectionKey(section, "CLK_LIST"), false))
         return freq;
     // One pass over the pattern: a "%" in the section name stays as it is.
@@ -280,7 +280,7 @@ void TProg::generatorLists(bool &freqList, int &freqMin, int &freqMax, QVector<i
                            bool &dutyShown, bool &dutyList, int &dutyMin, int &dutyMax,
                            QVector<int> &dutyLevels) const
 {
-    TSettings settings(file);
+    TSettings settings(file, entries());
     const QString group = QLatin1String(generatorGroup);
     freqMin = settings.readInt(sectionKey(group, "FQ_MIN"), 0);
     freqMax = settings.readInt(sectionKey(group, "FQ_MAX"), 0);
@@ -296,7 +296,7 @@ void TProg::generatorLists(bool &freqList, int &freqMin, int &freqMax, QVector<i
 QStringList TProg::pinsDescription(const QString &section, bool activeOnly) const
 {
     const QLatin1String plus("+"), star("*"), hash("#");
-    TSettings settings(file);
+    TSettings settings(file, entries());
     QStringList lines;
     const QStringList keys = settings.groupKeyPaths(QLatin1String(pinsGroup));
     for (const QString &key : keys) {
@@ -337,4 +337,20 @@ QStringList TProg::pinsDescription(const QString &section, bool activeOnly) cons
         }
     }
     return lines;
+}
+
+TSettings::Entries TProg::entries() const
+{
+    // The file is read every time, so that an edit shows at once; it is
+    // parsed again only when its bytes changed.
+    QByteArray bytes;
+    if (!readWholeFile(file, &bytes))
+        bytes.clear();
+    QMutexLocker locker(&mutex);
+    if (!parsed || bytes != parsedBytes) {
+        parsedEntries = TSettings::entriesOf(bytes);
+        parsedBytes = bytes;
+        parsed = true;
+    }
+    return parsedEntries;
 }

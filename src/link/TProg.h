@@ -7,10 +7,11 @@
 // The line settings, payload limit, pin types, pin count and the generator
 // and reset defaults are read once by the constructor. Every other accessor
 // reads the file again on each call, so an edit of the file shows without a
-// new object. Shared between the GUI thread and the workers: the fields are
+// new object (its text is parsed again only when it changed). Shared between the GUI thread and the workers: the fields are
 // written only by the constructor, and each reading accessor uses a settings
 // object of its own.
 
+#include "core/TSettings.h"
 #include "link/TPortSettings.h"
 
 #include <QObject>
@@ -78,8 +79,15 @@ public:
     QStringList pinsDescription(const QString &section, bool activeOnly) const;
 
 private:
+    // The file's entries as it holds them now (read again on each call,
+    // parsed again only when its bytes changed).
+    TSettings::Entries entries() const;
+
     mutable QRecursiveMutex mutex;
     QString file;
+    mutable bool parsed = false;
+    mutable QByteArray parsedBytes;
+    mutable TSettings::Entries parsedEntries;
     quint16 interfaceNumber = 0;
     QString portName;
     qint32 baudRate = 115200;

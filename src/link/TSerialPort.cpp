@@ -40,6 +40,13 @@ QHash<QString, Claim> &claims()
     static QHash<QString, Claim> table;
     return table;
 }
+// The answers each port owes: requests a link gave up waiting for, whose
+// answers may still come (a later link of the port takes them off first).
+QHash<QString, int> &owedAnswers()
+{
+    static QHash<QString, int> table;
+    return table;
+}
 
 // One key per device, however it is named: the platform's device path
 // ("ttyUSB0" and "/dev/ttyUSB0", a link to it too), or the upper-case
@@ -86,13 +93,18 @@ bool TSerialPort::transaction(quint8 code, QByteArray &payload)
     }
     if (!port->isOpen())
         return linkFailure();
+    settle();
     port->clear(QSerialPort::AllDirections);
+    // A request that may have gone out and whose answer has not begun is
+    // owed one: the programmer answers in order, so that answer would come
+    // before the next request's.
     if (!writeRequest(TProtocol::frame(code, payload)))
-        return linkFailure();
+        return owe();
 
     QByteArray reply;
-    if (!readReply(&reply))
-        return linkFailure();
+    bool answered = false;   // the answer began: what is left of it is no answer to come
+    if (!readReply(&reply, &answered))
+        return answered ? linkFailure() : owe();
     const int last = reply.size() - 1;
     if (TProtocol::checksum(reply.constData(), last) != quint8(reply.at(last)))
         return linkFailure();
@@ -139,6 +151,40 @@ bool TSerialPort::linkFailure()
     return false;
 }
 
+bool TSerialPort::owe()
+{
+    setOwed(owed + 1);
+    return linkFailure();
+}
+
+// The programmer answers every request it takes, in order, however late:
+// an answer to a request given up on, taken for the answer to the next one,
+// would confirm a request the programmer may not have carried out (and
+// leave every later answer one request behind). So the answers owed are
+// taken off the line, and dropped, before the next request goes out; one
+// that does not come within a time-out is taken as lost.
+void TSerialPort::settle()
+{
+    QByteArray frame;
+    while (owed > 0 && readReply(&frame))
+        setOwed(owed - 1);
+    setOwed(0);
+}
+
+void TSerialPort::setOwed(int count)
+{
+    if (count == owed)
+        return;
+    owed = count;
+    if (claimedKey.isEmpty())
+        return;
+    const std::lock_guard<std::mutex> lock(claimsMutex);
+    if (owed > 0)
+        owedAnswers().insert(claimedKey, owed);
+    else
+        owedAnswers().remove(claimedKey);
+}
+
 bool TSerialPort::writeRequest(const QByteArray &frame)
 {
     if (port->write(frame) != frame.size())
@@ -164,7 +210,7 @@ bool TSerialPort::readByte(char *byte)
 // that are buffered are taken in one go, never past the frame's end. Noise
 // is skipped for one time-out at most, so a line that chatters without ever
 // sending a start byte fails like a silent one instead of holding the run.
-bool TSerialPort::readReply(QByteArray *frame)
+bool TSerialPort::readReply(QByteArray *frame, bool *started)
 {
     const QDeadlineTimer noiseDeadline(timeoutMs);
     char c = 0;
@@ -176,6 +222,8 @@ bool TSerialPort::readReply(QByteArray *frame)
         if (noiseDeadline.hasExpired())
             return false;
     }
+    if (started)
+        *started = true;
 
     frame->clear();
     frame->append(c);
@@ -273,6 +321,8 @@ bool TSerialPort::claim(const QString &key)
     }
     claims().insert(key, {this, holderText});
     claimedKey = key;
+    // What an earlier link of the port was owed is owed to this one.
+    owed = owedAnswers().value(key);
     return true;
 }
 

@@ -8,6 +8,13 @@
 // a reply longer than maxData, a wrong checksum) sets isFailed(); an error
 // reply of the programmer leaves it clear, since the programmer is still
 // reachable. Either way errorString() tells what happened.
+//
+// A request given up on before its answer began may still be answered,
+// and the programmer answers in order: its answer is owed, and is taken off
+// the line before the port's next request goes out, by this link or a later
+// one of the program (a new run), so that no request is ever confirmed by
+// the answer to an earlier one. An owed answer that does not come within a
+// time-out counts as lost.
 
 #include <QByteArray>
 #include <QIODevice>
@@ -113,9 +120,15 @@ public:
 
 private:
     bool linkFailure();
+    // A link failure after which the request's answer may still come.
+    bool owe();
+    // Takes the answers owed off the line (see the source).
+    void settle();
+    void setOwed(int count);
     bool writeRequest(const QByteArray &frame);
     bool readByte(char *byte);
-    bool readReply(QByteArray *frame);
+    // started: set once the frame's start byte came.
+    bool readReply(QByteArray *frame, bool *started = nullptr);
     bool claim(const QString &key);
     void release();
 
@@ -126,4 +139,5 @@ private:
     QString errorText;
     QString holderText;
     QString claimedKey;    // the port this link holds open, in the program's table
+    int owed = 0;          // answers to requests given up on that may still come
 };

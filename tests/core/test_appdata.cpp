@@ -1,6 +1,8 @@
 #include "core/TAppData.h"
 #include "core/TSettings.h"
+#include "core/core_messages.h"
 #include "core/helpers.h"
+#include "support/NumberedLanguage.h"
 
 #include <QFile>
 #include <QSettings>
@@ -33,6 +35,7 @@ private slots:
     {
         QVERIFY(home.isValid());
         setAppFileLocation(home.path());
+        QVERIFY(NumberedLanguage::loadWithArguments());
     }
     void init()
     {
@@ -125,6 +128,68 @@ private slots:
         QCOMPARE(item.mark, true);
         QCOMPARE(item.port, QStringLiteral("/dev/ttyUSB0"));
         QCOMPARE(item.type, QStringLiteral("T1"));
+    }
+
+    // A file edited by hand, in forms the program itself never writes, is
+    // saved with one change: that key's line alone differs, every other
+    // byte stays, and every key reads as before. Where a line of the file
+    // would swallow the change, the save is refused naming that line, and
+    // the file is kept.
+    void handEditedFilesKeepTheirLines_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QByteArray>("saved"); // empty: refused
+        QTest::newRow("byte-order mark, CR LF")
+            << QByteArray("\xEF\xBB\xBF[Main]\r\nDebug=1\r\nStyle=Fusion\r\n")
+            << QByteArray("\xEF\xBB\xBF[Main]\r\nDebug=1\r\nStyle=Windows\r\n");
+        QTest::newRow("comment lines")
+            << QByteArray("# my settings\n[Main]\n# by hand\nDebug=1\n; old\nStyle=Fusion ; the look\n")
+            << QByteArray("# my settings\n[Main]\n# by hand\nDebug=1\n; old\nStyle=Windows ; the look\n");
+        QTest::newRow("a line without =") << QByteArray("[Main]\nDebug=1\nnot a key\n")
+                                          << QByteArray("[Main]\nDebug=1\nStyle=Windows\nnot a key\n");
+        QTest::newRow("a header without ]") << QByteArray("[Main\nDebug=1") << QByteArray("[Main\nDebug=1\nStyle=Windows");
+        QTest::newRow("an alias holding a comma")
+            << QByteArray("[ProgNameList]\nName0=1|Bench,left|/dev/ttyUSB0|T1\n")
+            << QByteArray("[ProgNameList]\nName0=1|Bench,left|/dev/ttyUSB0|T1\n\n[Main]\nStyle=Windows\n");
+        QTest::newRow("@String") << QByteArray("[Main]\nLanguage=@String(eng.lng)\n")
+                                 << QByteArray("[Main]\nLanguage=@String(eng.lng)\nStyle=Windows\n");
+        QTest::newRow("a quote left open in the last line")
+            << QByteArray("[Main]\nDebug=\"1\n") << QByteArray("[Main]\nStyle=Windows\nDebug=\"1\n");
+        QTest::newRow("a quote left open over every header")
+            << QByteArray("Name=\"Bench\n[Main]\nDebug=1\n") << QByteArray();
+    }
+    void handEditedFilesKeepTheirLines()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QByteArray, saved);
+        writeIni(file);
+        const auto keys = [] {
+            const TSettings s;
+            QMap<QString, QString> values;
+            for (const QString &key : s.allKeys())
+                values.insert(key, s.readString(QLatin1Char('/') + key, QString()));
+            return values;
+        };
+        QMap<QString, QString> before = keys();
+        TAppData d;
+        d.load();
+        const QStringList names = d.progName.names();
+        d.style = QStringLiteral("Windows");
+        QString error;
+        QCOMPARE(d.save(&error), !saved.isEmpty());
+        QVERIFY(d.saveWindows());
+        if (saved.isEmpty()) {
+            QCOMPARE(iniText(), file);
+            QVERIFY2(error.endsWith(NumberedLanguage::textWithArguments(MSG_SETTINGS_LINE_RUNS_ON).arg(1).arg("Name=\"Bench")), qPrintable(error));
+            return;
+        }
+        QCOMPARE(iniText(), saved);
+        before.insert(QStringLiteral("Main/Style"), QStringLiteral("Windows"));
+        QCOMPARE(keys(), before);
+        TAppData again;
+        again.load();
+        QCOMPARE(again.progName.names(), names);
+        QCOMPARE(again.language, d.language);
     }
 
     void readOnlyKeysStayUnwritten()

@@ -214,6 +214,78 @@ private slots:
         }
     }
 
+    // A value reads back as written, whatever it holds, and stays so,
+    // byte for byte, through a later save of another key.
+    void valuesReadBackAsWritten_data()
+    {
+        QTest::addColumn<QString>("value");
+        const QChar nul(0);
+        QTest::newRow("NUL") << QString("a") + nul + "b";
+        QTest::newRow("NUL before a digit") << QString(nul) + "17";
+        QTest::newRow("control before a hex digit") << QString("\x01") + "f";
+        QTest::newRow("written as Qt writes NUL") << "@String(eng.lng)";
+        QTest::newRow("at signs") << "@@x";
+        QTest::newRow("blanks around") << " a, b ";
+        QTest::newRow("semicolon, equals") << "x;y=z";
+        QTest::newRow("quotes, backslashes") << "\"q\" \\0 \\";
+        QTest::newRow("line ends, tab") << "\t1\r\n2\n";
+        QTest::newRow("lone surrogate") << QString(QChar(0xD800)) + "a";
+        QTest::newRow("non-ASCII") << QString::fromUtf8("Привет \xF0\x9F\x98\x80 \x7F");
+        QTest::newRow("section and comment marks") << "[S] #c ;d";
+        QTest::newRow("empty") << "";
+    }
+    void valuesReadBackAsWritten()
+    {
+        QFETCH(QString, value);
+        const QString path = writeIni("[G]\nA=1\n");
+        QVERIFY(TSettings::writeWhole(path, [&](TSettings &s) { s.writeString("/G/K", value); }));
+        QCOMPARE(TSettings(path).readString("/G/K", "<none>"), value);
+        const QByteArray written = bytesOf(path);
+        QVERIFY(TSettings::writeWhole(path, [&](TSettings &s) { s.writeString("/G/Z", "z"); }));
+        QCOMPARE(bytesOf(path), written + "Z=z\n");
+        QCOMPARE(TSettings(path).readString("/G/K", "<none>"), value);
+    }
+
+    // A save changes the lines of the keys it writes: a key set takes the
+    // place of its value, a new one goes into its section in the order of
+    // names (a new section at the end), a key removed takes its line, and
+    // a section left empty its header and the blank lines before it.
+    void savesChangeOnlyTheirLines_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("removed");
+        QTest::addColumn<QStringList>("set"); // "key=value"
+        QTest::addColumn<QByteArray>("saved");
+        QTest::newRow("sections removed one after another")
+            << QByteArray("[A]\nR=1\n\n[B]\nR=2\n\n[C]\nR=3\n\n[D]\nK=4\n") << QStringList{"/A", "/B", "/C"}
+            << QStringList() << QByteArray("[D]\nK=4\n");
+        QTest::newRow("a section kept for its comment")
+            << QByteArray("[A]\nK=1\n\n[B]\n; mine\nR=2\n") << QStringList{"/B/R"} << QStringList()
+            << QByteArray("[A]\nK=1\n\n[B]\n; mine\n");
+        QTest::newRow("set in place, keys added in order, a new section")
+            << QByteArray("[G]\r\nB = old ; note\r\nD=4\r\n") << QStringList()
+            << QStringList{"/G/B=new", "/G/C=c", "/N/X=x"}
+            << QByteArray("[G]\r\nB = new ; note\r\nC=c\r\nD=4\r\n\r\n[N]\r\nX=x\r\n");
+        QTest::newRow("the last of a key given twice")
+            << QByteArray("[G]\nB=1\nB=2\nD=4") << QStringList() << QStringList{"/G/B=new", "/G/E=e"}
+            << QByteArray("[G]\nB=1\nB=new\nD=4\nE=e");
+    }
+    void savesChangeOnlyTheirLines()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, removed);
+        QFETCH(QStringList, set);
+        QFETCH(QByteArray, saved);
+        const QString path = writeIni(file);
+        QVERIFY(TSettings::writeWhole(path, [&](TSettings &s) {
+            for (const QString &key : removed)
+                s.remove(key);
+            for (const QString &pair : set)
+                s.writeString(pair.section('=', 0, 0), pair.section('=', 1));
+        }));
+        QCOMPARE(bytesOf(path), saved);
+    }
+
     void groups()
     {
         const QString path = writeIni("[ProgNameList]\nName0=1|A|p|t\nName1=0|B|q|t\n[Other]\nK=1\n");
@@ -252,7 +324,7 @@ private slots:
         QTest::newRow("flush, cut beyond the buffer") << 0 << 900 << 20000;
         QTest::newRow("destructor") << 1 << 150 << 3000;
         QTest::newRow("writeWhole") << 2 << 150 << 3000;
-        QTest::newRow("old file over the limit") << 0 << 0 << 100;
+        QTest::newRow("old file over the limit") << 0 << 10 << 100;
     }
     void writesFailWhole()
     {

@@ -4,7 +4,9 @@
 
 #include <QtTest>
 
+#include <QSet>
 #include <QThread>
+#include <functional>
 #include <atomic>
 
 #include "core/consts.h"
@@ -255,6 +257,102 @@ private slots:
         QCOMPARE(ids(prj->cmdList()), (QList<int>{0, 2, 1, 3}));
         prj->moveCmd(3, -2);
         QCOMPARE(ids(prj->cmdList()), (QList<int>{0, 3, 2, 1}));
+    }
+
+    // The lookups by id answer after every structural edit as a plain scan
+    // of the lists does, with configurations whose commands stand apart.
+    void lookupsFollowEveryStructuralEdit()
+    {
+        QSet<int> seen;
+        const auto agree = [&](const char *edit) {
+            const QList<TDataCmd *> cmds = prj->cmdList();
+            const QList<TDataCfg *> cfgs = prj->cfgList();
+            QSet<int> cfgIds;
+            for (int i = 0; i < cfgs.size(); ++i) {
+                cfgIds << cfgs.at(i)->id();
+                QVERIFY2(prj->cfgIndexById(cfgs.at(i)->id()) == i && prj->cfgById(cfgs.at(i)->id()) == cfgs.at(i), edit);
+            }
+            for (int i = 0; i < cmds.size(); ++i) {
+                const TDataCmd *cmd = cmds.at(i);
+                const int cfg = cmd->idCfg();
+                cfgIds << cfg;
+                seen << cmd->id();
+                QList<TDataCmd *> ofCfg, after;
+                for (int j = 0; j < cmds.size(); ++j)
+                    if (cmds.at(j)->idCfg() == cfg)
+                        (j <= i ? ofCfg : after) << cmds.at(j);
+                int cfgIndex = -1;
+                for (int j = 0; j < cfgs.size(); ++j)
+                    if (cfgs.at(j)->id() == cfg)
+                        cfgIndex = j;
+                TDataCmd *next = nullptr;
+                for (TDataCmd *c : qAsConst(after))
+                    if (!next && c->status())
+                        next = c;
+                QVERIFY2(prj->cmdById(cmd->id()) == cmd && prj->cmdIndexById(cmd->id()) == i, edit);
+                QVERIFY2(prj->cmdRowInCfg(cfg, cmd->id()) == ofCfg.size() - 1, edit);
+                QVERIFY2(prj->cfgIndexOfCmd(cmd->id()) == cfgIndex, edit);
+                QVERIFY2(prj->nextEnabledCmd(cfg, cmd->id()) == next, edit);
+                QVERIFY2(prj->cmdsOfCfg(cfg) == ofCfg + after, edit);
+            }
+            for (int id : qAsConst(seen))
+                if (!prj->cmdById(id))
+                    QVERIFY2(prj->cmdIndexById(id) < 0 && prj->cmdRowInCfg(0, id) < 0, edit);
+            for (int id = 0; id < 20; ++id)
+                if (!cfgIds.contains(id))
+                    QVERIFY2(prj->cmdsOfCfg(id).isEmpty() && prj->cfgIndexById(id) < 0, edit);
+        };
+        int a = -1, b = -1, c = -1;
+        const struct
+        {
+            const char *edit;
+            std::function<void()> run;
+        } edits[] = {
+            {"configurations", [&] {
+                 a = prj->addCfg(QStringLiteral("A"), QString());
+                 b = prj->addCfg(QStringLiteral("B"), QString());
+                 c = prj->addCfg(QStringLiteral("C"), QString(), 0);
+             }},
+            {"appended apart", [&] {
+                 for (int cfg : {a, b, a, c, a, b})
+                     prj->addCmd(cmdRecord(cfg, CMD_DELAY, cfg != b), -1);
+             }},
+            {"inserted", [&] {
+                 prj->addCmd(cmdRecord(b, CMD_STOP), 0);
+                 prj->addCmd(cmdRecord(a, CMD_PAUSE), 3);
+                 prj->addCmd(cmdRecord(c, CMD_PAUSE, false), 5);
+             }},
+            {"moved over others", [&] {
+                 const QList<TDataCmd *> ofA = prj->cmdsOfCfg(a);
+                 const int from = prj->cmdIndexById(ofA.first()->id());
+                 prj->moveCmd(ofA.first()->id(), prj->cmdIndexById(ofA.last()->id()) - from);
+                 prj->moveCmd(ofA.last()->id(), 1);
+             }},
+            {"removed", [&] { prj->removeCmd(prj->cmdIdAt(2)); }},
+            {"pasted", [&] {
+                 prj->pasteCmds(prj->copyCmds(ids(prj->cmdList())), b, 4);
+                 prj->pasteCmds(prj->copyCmds({prj->cmdIdAt(0)}), c, -1);
+             }},
+            {"pasted as new", [&] { prj->pasteCfg(prj->copyCfg(a), QStringLiteral("D"), 1); }},
+            {"configurations moved", [&] {
+                 prj->moveCfg(0, 3);
+                 prj->moveCfg(2, 1);
+             }},
+            {"commands of one removed", [&] { prj->removeCmdsOfCfg(b); }},
+            {"configuration removed", [&] { prj->removeCfg(a); }},
+            {"cleared and filled again", [&] {
+                 reopen();
+                 a = prj->addCfg(QStringLiteral("A"), QString());
+                 prj->addCmd(cmdRecord(a, CMD_DELAY), -1);
+                 prj->addCmd(cmdRecord(a + 1, CMD_DELAY), 0);
+             }},
+        };
+        for (const auto &e : edits) {
+            e.run();
+            agree(e.edit);
+            if (QTest::currentTestFailed())
+                return;
+        }
     }
 
     void everyEditMarksTheProjectModified_data()

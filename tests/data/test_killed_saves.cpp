@@ -96,6 +96,16 @@ QString lockOfWorkFile(const QString &workFile)
     return workFile.left(workFile.lastIndexOf('.')) + ".lock";
 }
 
+// A folder "program" in the temporary folder that every user may write
+// but not list (mode 0333), as a program folder may be.
+QString unlistableFolder(const QTemporaryDir &folder)
+{
+    const QString dir = folder.filePath("program");
+    const bool made = QDir().mkdir(dir) && ::chmod(QFile::encodeName(folder.path()).constData(), 0711) == 0
+                      && ::chmod(QFile::encodeName(dir).constData(), 0333) == 0;
+    return made ? dir : QString();
+}
+
 } // namespace
 
 class TestKilledSaves : public QObject
@@ -338,6 +348,93 @@ private slots:
         QCOMPARE(fileBytes(path), kind == 1 ? chip : kind == 2 ? parents : QByteArray("mine"));
         QCOMPARE(leftovers(dir, "data.bin", lookAlikes), QStringList());
         QVERIFY(lookAlikesKept(dir, "data.bin", lookAlikes));
+    }
+
+    // Settings saves of a user (nobody, when the tests run as root) in a
+    // program folder that user may write but not list (mode 0333), killed
+    // at moments spread over a save: the next save finds what each left by
+    // its names, and once one completes nothing but the file stays.
+    void killedSavesInAFolderThatCannotBeListed()
+    {
+        QTemporaryDir folder;
+        const QString dir = unlistableFolder(folder);
+        QVERIFY(!dir.isEmpty());
+        const QString path = dir + "/velkor.ini";
+        const auto asUser = [] { return geteuid() != 0 || (setgid(65534) == 0 && setuid(65534) == 0); };
+        const auto save = [&](int version) {
+            return TSettings::writeWhole(path, [&](TSettings &s) { s.writeInt("/Main/Debug", version); });
+        };
+        int cut = 0;
+        for (int kill = 0; kill < 60 || (cut == 0 && kill < 600); ++kill) {
+            ChildProcess child;
+            QVERIFY(child.start([&](ChildProcess &self) {
+                if (!asUser())
+                    return false;
+                self.ready();
+                for (int v = 0;; v ^= 1)
+                    save(v);
+                return true;
+            }));
+            QVERIFY(child.waitReady());
+            usleep(useconds_t(300 + kill * 97 % 3000));
+            child.kill();
+            QVERIFY(::chmod(QFile::encodeName(dir).constData(), 0700) == 0);
+            cut += QDir(dir).entryList(QDir::Files | QDir::Hidden).size() > 1 ? 1 : 0;
+            QVERIFY(::chmod(QFile::encodeName(dir).constData(), 0333) == 0);
+        }
+        QVERIFY(cut > 0);
+        ChildProcess last;
+        QVERIFY(last.start([&](ChildProcess &) { return asUser() && save(7); }));
+        QCOMPARE(last.wait(), 0);
+        QVERIFY(::chmod(QFile::encodeName(dir).constData(), 0700) == 0);
+        QCOMPARE(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"velkor.ini"});
+        QCOMPARE(fileBytes(path), QByteArray("[Main]\nDebug=7\n"));
+    }
+
+    // The lock file of a target, made by a user who keeps their files to
+    // themselves (umask 077) whose process is killed at any moment, is
+    // never left with a mode that keeps another user from it: a save of
+    // another user in that folder (mode 0333, so that only the lock file
+    // orders its saves) goes through.
+    void lockFileOpenToOtherUsers()
+    {
+        if (geteuid() != 0)
+            QSKIP("acting as two other users takes root");
+        const auto become = [](uid_t user) { return setgid(user) == 0 && setuid(user) == 0; };
+        QTemporaryDir folder;
+        const QString dir = unlistableFolder(folder);
+        QVERIFY(!dir.isEmpty());
+        const QString path = dir + "/velkor.ini";
+        const QString lock = path + ".velkor-save.lock";
+        for (int kill = 0; kill < 300; ++kill) {
+            ChildProcess child;
+            QVERIFY(child.start([&](ChildProcess &self) {
+                ::umask(077);
+                if (!become(65533))
+                    return false;
+                self.ready();
+                for (;;) {
+                    TSaveFile save(path);
+                    save.lockTarget();
+                }
+                return true;
+            }));
+            QVERIFY(child.waitReady());
+            usleep(useconds_t(kill * 37 % 700));
+            child.kill();
+            struct stat st {};
+            if (::lstat(QFile::encodeName(lock).constData(), &st) == 0)
+                QVERIFY2((st.st_mode & 0044) == 0044, qPrintable(QString("kill %1: mode %2").arg(kill).arg(st.st_mode & 0777, 0, 8)));
+        }
+        ChildProcess other;
+        QVERIFY(other.start([&](ChildProcess &) {
+            return become(65534) && TSettings::writeWhole(path, [](TSettings &s) { s.writeInt("/Main/Debug", 1); });
+        }));
+        QCOMPARE(other.wait(), 0);
+        QVERIFY(::chmod(QFile::encodeName(dir).constData(), 0700) == 0);
+        QCOMPARE(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"velkor.ini"});
     }
 
     // A settings save of another user who keeps their files to themselves

@@ -197,6 +197,45 @@ private slots:
         QCOMPARE(dataPrj.progNameAt(cfg, 99), QString());
     }
 
+    // One walk of the whole list resolves each command as validating it
+    // alone does, with configurations whose commands stand apart.
+    void oneWalkResolvesAsEachCommandAlone()
+    {
+        const int other = dataPrj.addCfg("other", QString());
+        setProg(cfg, "Box");
+        add(other, "file_read");
+        setDevice(cfg, "ChipA", "chipA.dev");
+        add(cfg, "file_read");
+        setProg(other, "Box");
+        add(other, "set_vcc");
+        setProg(cfg, "Box2");
+        add(cfg, "file_read");
+        setDevice(cfg, "ChipA", "chipA.dev");
+        add(cfg, "erase");
+        add(cfg, "delay", {{"value", "1"}});
+        setDevice(other, "ChipA", "chipA.dev");
+        setProg(other, "Gone");
+        add(other, "reset");
+        add(other, "erase");
+        setProg(cfg, "Box");
+        setDevice(cfg, "ChipA", "chipA.dev");
+        setProg(cfg, "Box2");
+        add(cfg, "file_read");
+        dataPrj.validateAll();
+        const auto state = [](const TDataCmd *c) {
+            return QVariantList{QVariant::fromValue<void *>(c->handler()), QVariant::fromValue<void *>(c->device()),
+                                QVariant::fromValue<void *>(c->prog()), c->validDev(), c->validParam()};
+        };
+        const QList<TDataCmd *> all = dataPrj.cmdList();
+        QList<QVariantList> walked;
+        for (const TDataCmd *c : all)
+            walked << state(c);
+        for (int i = 0; i < all.size(); ++i) {
+            dataPrj.validateCmd(i);
+            QVERIFY2(state(all.at(i)) == walked.at(i), qPrintable(QString::number(i)));
+        }
+    }
+
     void programmerProblems()
     {
         const int orphan = setProg(cfg, "Orphan"); // its type is not listed

@@ -750,7 +750,10 @@ private slots:
         QByteArray expected = QByteArray::fromHex(data.toLatin1());
         if (!writeError.isEmpty()) {
             fake->locked([&] { QCOMPARE(chip->status[0], quint8(0)); });
-            fake->locked([&] { std::copy(expected.cbegin(), expected.cend(), chip->status); });
+            QVERIFY(size_t(expected.size()) <= std::size(chip->status));
+            fake->locked([&] {
+                std::copy_n(expected.cbegin(), std::min(size_t(expected.size()), std::size(chip->status)), chip->status);
+            });
         }
         fake->locked([&] { QCOMPARE(QByteArray(reinterpret_cast<const char *>(chip->status), expected.size()), expected); });
 

@@ -247,7 +247,7 @@ private slots:
         QTest::addColumn<int>("rewrite");
         for (const char *format : {"bin", "hex"})
             for (int r = 0; r < int(std::size(hostile::rewrites)); ++r)
-                QTest::addRow("%s, %s", format, hostile::rewrites[r]) << format << r;
+                QTest::newRow(QByteArray(format) + ", " + hostile::rewrites[r]) << QString::fromLatin1(format) << r;
     }
     void rewrittenFileGivesNothingNew()
     {
@@ -276,6 +276,42 @@ private slots:
         }
         QCOMPARE(f.errorString(), T(FILE_CHANGED).arg(file));
         QVERIFY(next <= changedFrom);
+    }
+
+    // One byte written anew anywhere (the first or last of a piece, a word
+    // of a whole piece, a word or a byte of a short last piece) is found
+    // when the reads reach its piece, before any byte of it is given; one
+    // behind the reads is found by the close.
+    void oneChangedByteIsFound_data()
+    {
+        QTest::addColumn<int>("at");
+        QTest::addColumn<bool>("behind");
+        for (int at : {0, 4095, 4096 + 17, 8192 + 4095, 12288 + 1795, 12288 + 1810})
+            QTest::addRow("byte %d", at) << at << false;
+        QTest::newRow("behind the reads") << 100 << true;
+    }
+    void oneChangedByteIsFound()
+    {
+        QFETCH(int, at);
+        QFETCH(bool, behind);
+        const int size = 12288 + 1811;
+        const QByteArray bytes = randomBytes(size, 5);
+        const QString file = path(QStringLiteral("one.bin"));
+        QVERIFY(writeBytes(file, bytes));
+        TFormat f(QStringLiteral("bin"), file, 0, 0, size - 1, 256);
+        QVERIFY(f.open(0));
+        const auto change = [&] { return hostile::rewrite(file, at, QByteArray(1, char(~bytes.at(at))), 0); };
+        QVERIFY(behind || change());
+        qint64 next = 0;
+        QByteArray data;
+        while (f.read(next, data) && !data.isEmpty()) {
+            QVERIFY(data == bytes.mid(int(next), data.size()));
+            next += data.size();
+            QVERIFY(!behind || next < size || change());
+        }
+        QVERIFY(!behind || !f.close());
+        QCOMPARE(f.errorString(), T(FILE_CHANGED).arg(file));
+        QCOMPARE(next, behind ? qint64(size) : qint64(at / 4096 * 4096));
     }
 };
 

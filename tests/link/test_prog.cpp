@@ -263,6 +263,10 @@ private slots:
         // Read once by the constructor.
         QCOMPARE(prog.maxData(), quint16(32));
         QCOMPARE(prog.pinCountValue(), 1);
+        // Changed again after the accessors read it: the change shows too.
+        write(QStringLiteral("live.ini"), QStringLiteral("[Vcc]\nDEF=1.8\n[Commands]\nset_vcc=0\n"));
+        QCOMPARE(prog.vccDefault(), 1.8);
+        QVERIFY(!prog.supportsCommand(QStringLiteral("set_vcc")));
     }
 
     void theEmulatorsDescription()

@@ -238,6 +238,37 @@ private slots:
         QVERIFY(!port->isFailed());
     }
 
+    // An answer that comes after the link gave up on its request is taken
+    // off the line before the next request goes out, by the same link or by
+    // the port's next link (a new run's): it never answers another request.
+    void aLateAnswerAnswersNothingElse_data()
+    {
+        QTest::addColumn<bool>("newLink");
+        QTest::newRow("same link") << false;
+        QTest::newRow("next link of the port") << true;
+    }
+    void aLateAnswerAnswersNothingElse()
+    {
+        QFETCH(bool, newLink);
+        fake->addFault(FakeFault::held().onCode(TProtocol::PROG_IDENT));
+        QByteArray payload;
+        QVERIFY(!port->transaction(TProtocol::PROG_IDENT, payload));
+        if (newLink) {
+            port.reset(new TSerialPort);
+            QVERIFY(port->openPort(fake->portName(), QIODevice::ReadWrite));
+            port->setTimeout(400);
+        }
+        // It comes while the next request would wait for its own answer.
+        std::thread late([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            fake->releaseHeld();
+        });
+        const bool ok = port->transaction(TProtocol::PROG_INTERFACE, payload);
+        late.join();
+        QVERIFY2(ok, qPrintable(port->errorString()));
+        QCOMPARE(payload, hex("0100"));
+    }
+
     void errorRepliesKeepTheLinkUp_data()
     {
         QTest::addColumn<QByteArray>("errorPayload");

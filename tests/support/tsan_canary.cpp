@@ -7,10 +7,12 @@
 // at all, only what a hand-over also does: a text copied, a record looked
 // up, an object's private data reached (here after another thread deleted
 // the object), and bytes of ours that Qt's own code copies (its memcpy on a
-// buffer another thread fills). Never part of a suite: each run is meant to
-// race.
+// buffer another thread fills). The last three are two threads of ours
+// changing one container, which Qt's code reallocates for each: a
+// QByteArray resized, a QString and a QStringList appended to. Never part
+// of a suite: each run is meant to race.
 //
-//   tsan_canary queued|deleted|plain|text|record|freed|filled
+//   tsan_canary queued|deleted|plain|text|record|freed|filled|resized|appended|listed
 
 #include "core/TData.h"
 
@@ -18,6 +20,7 @@
 #include <QCoreApplication>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <algorithm>
 #include <atomic>
@@ -124,8 +127,22 @@ int main(int argc, char **argv)
         QByteArray buffer(16, '0');
         afterWrite([&] { std::fill(buffer.begin(), buffer.end(), char('0' + argc)); },
                    [&] { std::printf("canary %d\n", int(QByteArray(buffer.constData(), buffer.size()).size())); });
+    } else if (std::strcmp(kind, "resized") == 0) {
+        QByteArray buffer(16, '0');
+        afterWrite([&] { buffer.resize(4096 * argc); }, [&] { buffer.resize(65536); });
+        std::printf("canary %d\n", int(buffer.size()));
+    } else if (std::strcmp(kind, "appended") == 0) {
+        QString text = QStringLiteral("before");
+        afterWrite([&] { text.append(QString(1000, QLatin1Char('a'))); },
+                   [&] { text.append(QString(2000, QLatin1Char('b'))); });
+        std::printf("canary %d\n", int(text.size()));
+    } else if (std::strcmp(kind, "listed") == 0) {
+        QStringList list{QStringLiteral("before")};
+        afterWrite([&] { for (int i = 0; i < 100; ++i) list.append(QString::number(i)); },
+                   [&] { for (int i = 0; i < 100; ++i) list.append(QString::number(-i)); });
+        std::printf("canary %d\n", int(list.size()));
     } else {
-        std::fprintf(stderr, "usage: tsan_canary queued|deleted|plain|text|record|freed|filled\n");
+        std::fprintf(stderr, "usage: tsan_canary queued|deleted|plain|text|record|freed|filled|resized|appended|listed\n");
         return 2;
     }
     return 0;

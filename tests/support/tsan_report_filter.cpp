@@ -24,7 +24,11 @@
 //
 // An access of our code, and a copy an exported Qt function makes for our
 // code (the canary "filled" of tests/support/tsan_canary.cpp), keep their
-// report.
+// report. A realloc is not a release here: Qt reallocates a container's
+// storage when the program resizes or appends to it, so two threads of ours
+// changing one QByteArray, QString or QStringList meet in Qt's realloc (the
+// canaries "resized", "appended" and "listed"); a last reference dropped
+// only ever frees.
 
 #include <dlfcn.h>
 
@@ -61,7 +65,7 @@ struct Access
     bool unexported = false;  // by Qt's code outside its exported functions
     bool qtAlone = false;     // no function of the program on its thread's stack
     bool allocation = false;  // malloc, calloc, realloc, new
-    bool release = false;     // free, realloc, delete
+    bool release = false;     // free, delete
 };
 
 Access accessOf(void *report, size_t index)
@@ -82,7 +86,7 @@ Access accessOf(void *report, size_t index)
     const bool renew = std::strcmp(call, "realloc") == 0;
     access.allocation = renew || std::strcmp(call, "malloc") == 0 || std::strcmp(call, "calloc") == 0
                         || startsWith(call, "_Znw") || startsWith(call, "_Zna");
-    access.release = renew || std::strcmp(call, "free") == 0 || startsWith(call, "_Zdl") || startsWith(call, "_Zda");
+    access.release = std::strcmp(call, "free") == 0 || startsWith(call, "_Zdl") || startsWith(call, "_Zda");
     // Past the sanitizer's own frames, the code that called it.
     size_t at = 1;
     while (at < TRACE && trace[at] && dladdr(trace[at], &info) && contains(info.dli_fname, "libtsan"))

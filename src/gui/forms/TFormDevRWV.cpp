@@ -11,6 +11,7 @@
 #include "gui/widgets/TLineEdit.h"
 #include "gui/widgets/TWgtEditFileName.h"
 #include "gui/widgets/TWgtEditHexDec64.h"
+#include "gui/widgets/entry_notice.h"
 #include "gui/widgets/wgt_misc.h"
 #include "gui/widgets/widget_messages.h"
 
@@ -197,8 +198,11 @@ void TFormDevRWVData::updateColor()
 
 bool TFormDevRWVData::eventFilter(QObject *watched, QEvent *event)
 {
-    // An entry that is not taken ends no editing; leaving shows the stored
-    // data all the same.
+    // An entry that is not taken ends no editing; Return or leaving says so,
+    // and leaving shows the stored data all the same.
+    if (watched == m_edit && (isReturnKey(event) || leavesLine(event)) && !m_edit->hasAcceptableInput()
+        && m_edit->text() != m_data)
+        tellEntryNotTaken(m_edit, m_edit->text(), lang.text(MSG_WHY_NO_HEX_ENTRY, m_hex->maxDigits()), m_data);
     if (watched == m_edit && leavesUntakenEntry(m_edit, event))
         setData(m_data);
     return QWidget::eventFilter(watched, event);
@@ -214,6 +218,7 @@ void TFormDevRWVData::editingFinished()
     const QString text = m_edit->text().simplified();
     if (text != m_data) {
         m_data = text;
+        withdrawEntryNotice(m_edit);
         slotChanged();
     }
     updateColor();

@@ -314,14 +314,13 @@ void TMainWindow::execStart(int id_cfg)
     m_threads.removeAll(QPointer<QThread>());
     m_threads.append(thread);
 
-    const auto eventText = static_cast<void (TWgtConfig::*)(TCodeExec, const QString &, const QString &)>(
-        &TWgtConfig::slotExecEventText);
     connect(this, &TMainWindow::signalPauseReset, exec, &TExec::slotPauseReset);
     connect(this, &TMainWindow::signalStop, exec, &TExec::slotStop);
     connect(thread, &QThread::started, exec, &TExec::slotStart);
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    connect(exec, &TExec::signalEventText, page, eventText, Qt::BlockingQueuedConnection);
-    connect(exec, &TExec::signalEventProc, page, &TWgtConfig::slotExecEventProc, Qt::BlockingQueuedConnection);
+    // The log takes the run's events without holding the run up.
+    connect(exec, &TExec::signalEventText, page, &TWgtConfig::slotRunEventText, Qt::QueuedConnection);
+    connect(exec, &TExec::signalEventProc, page, &TWgtConfig::slotRunEventProc, Qt::QueuedConnection);
     connect(exec, &TExec::signalFinished, thread, &QThread::quit);
     connect(exec, &TExec::signalExecuteFromCmd, this, &TMainWindow::slotExecuteFromCmd,
             Qt::BlockingQueuedConnection);

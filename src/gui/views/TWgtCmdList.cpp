@@ -3,6 +3,7 @@
 #include "core/TAppData.h"
 #include "core/consts.h"
 #include "core/helpers.h"
+#include "data/TDataPrj.h"
 #include "gui/views/TWgtLogExec.h"
 #include "gui/widgets/TStyleCmdList.h"
 
@@ -150,6 +151,11 @@ void TWgtCmdList::removeRow(int row)
 
 int TWgtCmdList::rowOfCmd(int id) const
 {
+    // The table lists its configuration's commands in the project's order:
+    // the command's row there is its row here, unless an edit is under way.
+    const int known = dataPrj.cmdRowInCfg(dataPrj.cfgIdOfCmd(id), id);
+    if (known >= 0 && known < m_table->rowCount() && rowCmdId(known) == id)
+        return known;
     for (int row = m_table->rowCount() - 1; row >= 0; --row)
         if (rowCmdId(row) == id)
             return row;

@@ -459,6 +459,16 @@ void TWgtConfig::slotExecEventProc(int percent)
     QCoreApplication::processEvents();
 }
 
+void TWgtConfig::slotRunEventText(TCodeExec code, const QString &text1, const QString &text2)
+{
+    writeEvent(code, handover::take(text1), handover::take(text2));
+}
+
+void TWgtConfig::slotRunEventProc(int percent)
+{
+    m_log->setProgress(percent);
+}
+
 // ---- Slots --------------------------------------------------------------------------
 
 void TWgtConfig::slotSplitterMoved()

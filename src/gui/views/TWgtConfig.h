@@ -5,11 +5,11 @@
 // the form, stores the form's changes in the project, keeps the rows in step
 // with the project records, and writes the log events of a run.
 //
-// Runs only observe: a worker's events arrive through blocking queued
-// connections and are written here in the GUI thread. Pages and forms are
-// deleted with deleteLater, so neither can vanish under a slot that is still
-// running on it; the log slots let pending events run and return at once
-// when that removed their page.
+// Runs only observe: a worker's log events arrive queued (the worker goes
+// on meanwhile) and are written here in the GUI thread, in their order.
+// Pages and forms are deleted with deleteLater, so neither can vanish under
+// a slot that is still running on it; the log slots called by the window
+// let pending events run and return at once when that removed their page.
 
 #include "core/TData.h"
 #include "devices/TCodeExec.h"
@@ -97,7 +97,7 @@ public:
     void setRunning(bool running);
     void clearLog();
     // Writes one log event at once, without letting pending events run (the
-    // window's own lines; a worker's come through slotExecEventText).
+    // window's own lines; a worker's come through slotRunEventText).
     void writeEvent(TCodeExec code, const QString &text1, const QString &text2);
 
     // Parts, for the window and for tests
@@ -113,6 +113,12 @@ public slots:
     void slotExecEventText(TCodeExec code, const QString &text1, const QString &text2);
     void slotExecEventText(TCodeExec code, const QString &text1);
     void slotExecEventProc(int percent);
+    // A run's log events and percentages, handed over queued so that the
+    // run never waits for the window: each is taken in its order, letting no
+    // other event run in between (the log writes its lines in batches while
+    // the run goes on).
+    void slotRunEventText(TCodeExec code, const QString &text1, const QString &text2);
+    void slotRunEventProc(int percent);
     void slotChangedCmdParam(const TData &param);
 
 signals:

@@ -4,6 +4,7 @@
 #include "core/TLang.h"
 #include "gui/views/view_messages.h"
 
+#include <QElapsedTimer>
 #include <QFont>
 #include <QPalette>
 #include <QProgressBar>
@@ -41,6 +42,14 @@ QString failBanner(const QString &heading, const QString &text)
 
 namespace {
 
+// Gathered lines are written at most this often while a run goes on: as
+// often as the eye follows a log.
+constexpr int batchMs = 50;
+// A batch writes for at most this long before the window's other events get
+// their turn; what is left follows at once after them. A run that logs
+// faster than the view lays lines out never holds the window.
+constexpr int batchBudgetMs = 20;
+
 // Text in the colour; an invalid one gives no colour of its own.
 QTextCharFormat charFormat(const QColor &color)
 {
@@ -63,9 +72,11 @@ QFont monoFont(QFont font)
 
 TWgtLogExec::TWgtLogExec(QWidget *parent)
     : QWidget(parent), m_layout(new QVBoxLayout(this)), m_text(new QTextEdit(this)),
-      m_progress(new QProgressBar(this)), m_progressFrame(new QTimer(this))
+      m_progress(new QProgressBar(this)), m_progressFrame(new QTimer(this)), m_batchTimer(new QTimer(this))
 {
     m_text->setReadOnly(true);
+    // Nothing of a log is undone: an undo history would grow with it.
+    m_text->document()->setUndoRedoEnabled(false);
     m_text->setWordWrapMode(QTextOption::NoWrap);
     QFont font = monoFont(m_text->font());
     font.setWeight(QFont::Normal);
@@ -78,6 +89,8 @@ TWgtLogExec::TWgtLogExec(QWidget *parent)
     m_progress->setFixedHeight(15);
     m_progressFrame->setSingleShot(true);
     connect(m_progressFrame, &QTimer::timeout, this, [this] { showProgress(); });
+    m_batchTimer->setSingleShot(true);
+    connect(m_batchTimer, &QTimer::timeout, this, [this] { writeGathered(batchBudgetMs); });
 
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
@@ -105,18 +118,92 @@ void TWgtLogExec::setColorBackground(const QColor &color)
 
 void TWgtLogExec::clear()
 {
+    m_batchTimer->stop();
+    m_gathered.clear();
+    m_written = 0;
     m_text->clear();
+    m_text->document()->setUndoRedoEnabled(false);
     m_cmdBlock = -1;
 }
 
 void TWgtLogExec::setRunning(bool running)
 {
+    m_gathering = running;
     if (running) {
         m_text->setTextInteractionFlags(Qt::NoTextInteraction);
         m_text->moveCursor(QTextCursor::End);
     } else {
+        flush();
         m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
         showProgress();
+    }
+}
+
+void TWgtLogExec::put(Kind kind, const QString &text, const QString &param)
+{
+    const Line line{kind, text, param, QDateTime::currentMSecsSinceEpoch()};
+    if (!m_gathering) {
+        write(line);
+        return;
+    }
+    m_gathered.append(line);
+    if (!m_batchTimer->isActive())
+        m_batchTimer->start(batchMs);
+}
+
+void TWgtLogExec::flush()
+{
+    writeGathered(-1);
+}
+
+void TWgtLogExec::writeGathered(int budgetMs)
+{
+    m_batchTimer->stop();
+    if (m_written >= m_gathered.size())
+        return;
+    QElapsedTimer spent;
+    spent.start();
+    // One edit around the lines' own: the view lays the batch out once.
+    const bool bottom = nearBottom();
+    QTextCursor batch(m_text->document());
+    batch.beginEditBlock();
+    while (m_written < m_gathered.size()) {
+        write(m_gathered.at(m_written++));
+        if (budgetMs >= 0 && m_written % 64 == 0 && spent.elapsed() >= budgetMs)
+            break;
+    }
+    batch.endEditBlock();
+    keepBottom(bottom);
+    if (m_written < m_gathered.size()) {
+        m_batchTimer->start(0);
+    } else {
+        m_gathered.clear();
+        m_written = 0;
+    }
+}
+
+void TWgtLogExec::write(const Line &line)
+{
+    m_when = line.when;
+    const QString &text = line.text;
+    const auto indented = [&text] {
+        return LogText::indent(appData.execLogShowTime, appData.execLogShowTime_ms) + text;
+    };
+    switch (line.kind) {
+    case Kind::Cmd:
+        m_cmdStamp = opening();
+        m_cmdBlock = writeLine(cmdLine(m_cmdStamp, text, line.param));
+        break;
+    case Kind::Amend: amendLine(text, line.param); break;
+    case Kind::Text: writeLine({opening(), {text, m_colorText}}); break;
+    case Kind::TextCont: writeLine({{indented(), m_colorText}}); break;
+    case Kind::Work: writeLine({{text, m_colorWork}}); break;
+    case Kind::Result: writeLine({{indented(), m_colorResult}}); break;
+    case Kind::Success: writeLine({opening(), {text, m_colorSuccess}}); break;
+    case Kind::Failed:
+        writeLine({opening(), {LogText::failBanner(lang.text(ViewMsg::LOG_FAILED), text), m_colorFailed}});
+        break;
+    case Kind::NewLine: writeLine({opening()}); break;
     }
 }
 
@@ -185,12 +272,12 @@ TWgtLogExec::Piece TWgtLogExec::opening() const
 {
     if (!appData.execLogShowTime)
         return {QString(), QColor()};
-    return {LogText::timeStamp(QDateTime::currentDateTime(), appData.execLogShowTime_ms), m_colorTime};
+    return {LogText::timeStamp(QDateTime::fromMSecsSinceEpoch(m_when), appData.execLogShowTime_ms), m_colorTime};
 }
 
 void TWgtLogExec::newLine()
 {
-    writeLine({opening()});
+    put(Kind::NewLine, QString());
 }
 
 QVector<TWgtLogExec::Piece> TWgtLogExec::cmdLine(const Piece &stamp, const QString &text,
@@ -204,12 +291,16 @@ QVector<TWgtLogExec::Piece> TWgtLogExec::cmdLine(const Piece &stamp, const QStri
 
 void TWgtLogExec::addCmd(const QString &text, const QString &param)
 {
-    m_cmdStamp = opening();
-    m_cmdBlock = writeLine(cmdLine(m_cmdStamp, text, param));
+    put(Kind::Cmd, text, param);
     setProgress(0);
 }
 
 void TWgtLogExec::amendCmd(const QString &text, const QString &param)
+{
+    put(Kind::Amend, text, param);
+}
+
+void TWgtLogExec::amendLine(const QString &text, const QString &param)
 {
     const QTextBlock block = m_text->document()->findBlockByNumber(m_cmdBlock);
     if (!block.isValid())
@@ -223,38 +314,16 @@ void TWgtLogExec::amendCmd(const QString &text, const QString &param)
     cursor.endEditBlock();
 }
 
-void TWgtLogExec::addText(const QString &text)
-{
-    writeLine({opening(), {text, m_colorText}});
-}
+void TWgtLogExec::addText(const QString &text) { put(Kind::Text, text); }
+void TWgtLogExec::addTextCont(const QString &text) { put(Kind::TextCont, text); }
+void TWgtLogExec::addWork(const QString &text) { put(Kind::Work, text); }
+void TWgtLogExec::addResult(const QString &text) { put(Kind::Result, text); }
+void TWgtLogExec::addSuccess(const QString &text) { put(Kind::Success, text); }
+void TWgtLogExec::addFailBanner(const QString &text) { put(Kind::Failed, text); }
 
-void TWgtLogExec::addTextCont(const QString &text)
+QTextEdit *TWgtLogExec::textView()
 {
-    writeLine({{LogText::indent(appData.execLogShowTime, appData.execLogShowTime_ms) + text, m_colorText}});
-}
-
-void TWgtLogExec::addWork(const QString &text)
-{
-    writeLine({{text, m_colorWork}});
-}
-
-void TWgtLogExec::addResult(const QString &text)
-{
-    writeLine({{LogText::indent(appData.execLogShowTime, appData.execLogShowTime_ms) + text, m_colorResult}});
-}
-
-void TWgtLogExec::addSuccess(const QString &text)
-{
-    writeLine({opening(), {text, m_colorSuccess}});
-}
-
-void TWgtLogExec::addFailBanner(const QString &text)
-{
-    writeLine({opening(), {LogText::failBanner(lang.text(ViewMsg::LOG_FAILED), text), m_colorFailed}});
-}
-
-QTextEdit *TWgtLogExec::textView() const
-{
+    flush();
     return m_text;
 }
 

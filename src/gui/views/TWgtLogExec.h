@@ -10,6 +10,14 @@
 // one edit of the document (time stamp, name and text together), so the
 // view lays it out once.
 //
+// While a run goes on (setRunning(true)) the lines are gathered and written
+// to the view together, a batch at most every 50 ms, in their order and
+// with the time stamps of their events: the view is laid out once a batch,
+// and the run never waits for it. Every line is written before the view is
+// handed out (textView) and when the run pauses or ends; the log is cleared
+// with its gathered lines. Idle, each line is written at once. Appending
+// takes the same time however long the log is (the log keeps no undo).
+//
 // The progress bar takes every percentage as its value at once; it is
 // painted at most once a frame of the screen, with the value it holds then:
 // while percentages stream in, the bar's updates are held for up to a frame
@@ -60,11 +68,15 @@ public:
     // Goes straight into the text view's palette (role Base, every group).
     void setColorBackground(const QColor &color);
 
-    // Empties the text; the progress bar keeps its value.
+    // Empties the text, gathered lines included; the progress bar keeps its
+    // value.
     void clear();
-    // Running: no text interaction, the view's cursor at the end. Idle: the
-    // text is selectable, and the bar shows its value at once.
+    // Running: no text interaction, the view's cursor at the end, lines
+    // gathered into batches. Idle: the gathered lines written, the text
+    // selectable, and the bar showing its value at once.
     void setRunning(bool running);
+    // Writes the gathered lines now, in one edit of the document.
+    void flush();
     void setProgress(int percent);
 
     // One writer per event kind.
@@ -81,7 +93,8 @@ public:
     // Opens a line: a time-stamped paragraph, or an empty one.
     void newLine();
 
-    QTextEdit *textView() const;
+    // The view, every gathered line written.
+    QTextEdit *textView();
     QProgressBar *progressBar() const;
     // The shortest time between two paintings of the progress bar: a frame
     // of the screen it is on.
@@ -93,7 +106,25 @@ private:
         QString text;
         QColor color;   // invalid: no colour of its own
     };
-    // The time stamp in the Time colour when stamps are shown, else nothing.
+    // One line of the log as its writer was called: written at once, or
+    // gathered while running.
+    enum class Kind { Cmd, Amend, Text, TextCont, Work, Result, Success, Failed, NewLine };
+    struct Line
+    {
+        Kind kind;
+        QString text;
+        QString param;
+        qint64 when;   // ms since the epoch: the time of its stamp
+    };
+    void put(Kind kind, const QString &text, const QString &param = QString());
+    void write(const Line &line);
+    // Writes gathered lines in one edit: all of them (budgetMs < 0), or for
+    // about budgetMs, the rest at the next turn of the event loop.
+    void writeGathered(int budgetMs);
+    // The last command line with the name and text given.
+    void amendLine(const QString &text, const QString &param);
+    // The time stamp (of the line being written) in the Time colour when
+    // stamps are shown, else nothing.
     Piece opening() const;
     // Ends a held frame of the progress bar: it is painted with its value.
     void showProgress();
@@ -112,6 +143,11 @@ private:
     QTextEdit *m_text;
     QProgressBar *m_progress;
     QTimer *m_progressFrame;   // running while the bar's painting is held
+    QTimer *m_batchTimer;      // running while lines are gathered
+    QVector<Line> m_gathered;
+    int m_written = 0;         // of the gathered lines, the ones in the view
+    bool m_gathering = false;  // a run goes on
+    qint64 m_when = 0;         // the time of the line being written
     QColor m_colorTime;
     QColor m_colorCmd;
     QColor m_colorParam;

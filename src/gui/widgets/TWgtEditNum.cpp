@@ -9,6 +9,7 @@
 #include "core/helpers.h"
 #include "gui/widgets/TEntryValidator.h"
 #include "gui/widgets/TLineEdit.h"
+#include "gui/widgets/entry_notice.h"
 #include "gui/widgets/widget_messages.h"
 #include "gui/widgets/wgt_misc.h"
 
@@ -45,8 +46,12 @@ bool TWgtEditNum::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != m_edit)
         return false;
-    if (isReturnKey(event) || leavesLine(event))
+    if (isReturnKey(event) || leavesLine(event)) {
         finishTyping();
+        // The tool-tip alone would tell no one who does not hover.
+        if (isRefused())
+            tellRefused();
+    }
     // An entry that is no number (a lone sign, a paste of letters) ends no
     // editing; leaving shows the stored value all the same.
     if (leavesUntakenEntry(m_edit, event) && !damagedUntouched())
@@ -125,9 +130,22 @@ void TWgtEditNum::updateRefusal()
     else if (!holdsDigitsOf(text))
         // Taking it would round it.
         refusal = MSG_ENTRY_TOO_PRECISE;
-    m_refusal = refusal ? lang.text(refusal).arg(rangeText(), m_edit->text(), m_damaged ? m_damagedText : valueText())
-                        : QString();
+    m_refusalKind = refusal;
+    m_refusal = refusal ? lang.text(refusal).arg(rangeText(), m_edit->text(), keptText()) : QString();
     repaint();
+}
+
+QString TWgtEditNum::keptText() const
+{
+    return m_damaged ? m_damagedText : valueText();
+}
+
+void TWgtEditNum::tellRefused()
+{
+    const int why = m_refusalKind == MSG_ENTRY_OUT_OF_RANGE ? MSG_WHY_OUT_OF_RANGE
+                    : m_refusalKind == MSG_ENTRY_NO_NUMBER  ? MSG_WHY_NO_NUMBER
+                                                            : MSG_WHY_TOO_PRECISE;
+    tellEntryNotTaken(m_edit, m_edit->text(), lang.text(why).arg(rangeText()), keptText());
 }
 
 void TWgtEditNum::repaint()
@@ -156,6 +174,7 @@ void TWgtEditNum::showDamaged(const QString &stored)
 bool TWgtEditNum::takeDamaged()
 {
     const bool was = m_damaged;
+    withdrawEntryNotice(m_edit);
     m_damaged = false;
     m_damagedText.clear();
     m_note.clear();

@@ -14,7 +14,8 @@ class TLineEdit;
 // forced into them: while the line holds one (as it is typed, and after
 // Return) it is painted in the warning colour with a tool-tip that names
 // the range and the value kept; nothing is stored or emitted, and Up and
-// Down leave it alone. Leaving the line shows the stored value again. So
+// Down leave it alone. Return or leaving the line with it says so in the
+// status bar (entry_notice.h); leaving shows the stored value again. So
 // does an entry that is no number (a lone sign, a letter, digits too many
 // for the type), typed or pasted: the line keeps it as given rather than
 // dropping or cutting it (`TEntryValidator`), and it is refused; and one
@@ -100,6 +101,11 @@ private:
     // line, so that the line edit ends the editing.
     void finishTyping();
     void updateRefusal();
+    // The value the edit keeps while it refuses an entry (a damaged one as
+    // stored).
+    QString keptText() const;
+    // Says in the status bar that the entry is refused (entry_notice.h).
+    void tellRefused();
     void repaint();
     void showKept();
 
@@ -111,5 +117,7 @@ private:
     // Return was pressed: the refused entry stays on show.
     bool m_returnPressed = false;
     QString m_refusal;
+    // The tool-tip message of m_refusal (0: none).
+    int m_refusalKind = 0;
     QString m_note;
 };

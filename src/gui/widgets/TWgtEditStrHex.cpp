@@ -8,6 +8,7 @@
 #include "core/helpers.h"
 #include "gui/widgets/TStrHexValidator.h"
 #include "gui/widgets/edit_arith.h"
+#include "gui/widgets/entry_notice.h"
 #include "gui/widgets/widget_messages.h"
 #include "gui/widgets/wgt_misc.h"
 
@@ -82,6 +83,7 @@ void TWgtEditStrHex::applyValue(const QString &value)
     if (value == m_value)
         return;
     m_value = value;
+    withdrawEntryNotice(m_edit);
     showStored();
     emit valueChanged(m_value);
 }
@@ -144,6 +146,7 @@ void TWgtEditStrHex::paste(const QString &text)
         // Refused whole, and said so: the line stays as it was.
         m_refusedPaste = lang.text(MSG_PASTE_NOT_TAKEN, text, length - from, m_value);
         showState();
+        tellEntryNotTaken(m_edit, text, lang.text(MSG_WHY_NO_HEX_ENTRY, length - from), m_value);
         return;
     }
     if (whole)
@@ -158,7 +161,10 @@ bool TWgtEditStrHex::eventFilter(QObject *watched, QEvent *event)
         return QWidget::eventFilter(watched, event);
     // The line edit finishes only a whole entry: Return on one with a blank,
     // or leaving it, shows the stored value first.
-    if ((isReturnKey(event) && !isComplete()) || leavesUntakenEntry(m_edit, event))
+    if ((isReturnKey(event) && !isComplete()) || leavesUntakenEntry(m_edit, event)) {
+        tellEntryNotTaken(m_edit, m_edit->displayText(),
+                          lang.text(MSG_WHY_INCOMPLETE).arg(m_edit->text().length()).arg(m_value.length()), m_value);
         showStored();
+    }
     return false;
 }

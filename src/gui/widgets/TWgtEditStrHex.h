@@ -11,16 +11,17 @@ class QLineEdit;
 // the place of each digit they remove. Only a whole entry is stored, as it
 // was typed. While a place is blank the line is painted in the warning
 // colour with a tool-tip that says so; Return or leaving the line then
-// stores nothing and shows the stored value again. The places take the
-// ASCII hex digits 0-9, A-F and a-f alone, typed, pasted or committed by an
-// input method; the digits of other scripts are refused.
+// stores nothing, says so in the status bar (entry_notice.h) and shows the
+// stored value again. The places take the ASCII hex digits 0-9, A-F and a-f
+// alone, typed, pasted or committed by an input method; the digits of other
+// scripts are refused.
 //
 // A paste (keys, context menu, middle button) is taken only when it holds
 // hex digits alone (white space ignored): as many as the stored value
 // replace the whole entry, fewer are typed over from the cursor (or the
 // selection) when they fit there; anything else changes nothing and marks
-// the line, saying so, until it changes or editing ends. Text cannot be
-// dropped on the line.
+// the line, saying so, until it changes or editing ends, and says so in the
+// status bar. Text cannot be dropped on the line.
 class TWgtEditStrHex : public QWidget
 {
     Q_OBJECT

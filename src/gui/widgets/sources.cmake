@@ -37,5 +37,6 @@ target_sources(velkorlib PRIVATE
     gui/widgets/TWgtLabelElided.cpp
     gui/widgets/TWgtLine.cpp
     gui/widgets/TWgtStatusBar.cpp
+    gui/widgets/entry_notice.cpp
     gui/widgets/wgt_misc.cpp
 )

@@ -28,3 +28,19 @@ constexpr int MSG_DECIMAL_MARK = 592;
 // Tool-tip of a decimal edit holding an entry with more digits after the
 // decimal mark than the edit holds (the arguments of MSG_ENTRY_OUT_OF_RANGE).
 constexpr int MSG_ENTRY_TOO_PRECISE = 593;
+
+// Status bar line of a field that did not take an entry (entry_notice.h):
+// %1 the field's name, %2 the entry, %3 why it was not taken (one of the
+// reasons below, filled in), %4 the value kept; without a name, the same
+// from %1 the entry on.
+constexpr int MSG_ENTRY_NOT_TAKEN = 599;
+constexpr int MSG_ENTRY_NOT_TAKEN_UNNAMED = 600;
+// The reasons: the entry lies outside the allowed values (%1), is no number
+// the field can hold (%1 the allowed values), has more decimals than the
+// field holds (%1 the allowed values), has blank places (%1 digits typed,
+// %2 digits in all), is no entry of at most %1 hex digits.
+constexpr int MSG_WHY_OUT_OF_RANGE = 601;
+constexpr int MSG_WHY_NO_NUMBER = 602;
+constexpr int MSG_WHY_TOO_PRECISE = 603;
+constexpr int MSG_WHY_INCOMPLETE = 604;
+constexpr int MSG_WHY_NO_HEX_ENTRY = 605;

@@ -130,8 +130,10 @@ class TestMainWinEdit : public QObject
 
     // Refs: Loop jumps back to its delay until its counter ends the run; B
     // delays; Exec executes B; Detect routes the flash in the socket back to
-    // itself (its counter ends that) and another chip to B; Dest. Other:
-    // configurations at the ids of the targets in Refs.
+    // itself (its counter ends that) and another chip to B; Dest; Part jumps
+    // back to its first delay, which is unchecked; Self executes itself and
+    // routes the flash to itself, another chip to B. Other: configurations
+    // at the ids of the targets in Refs.
     void writeReferenceProjects()
     {
         const QString prog = R"({"status": "1", "cmd": "set_prog", "prog": "Emu"})";
@@ -150,7 +152,13 @@ class TestMainWinEdit : public QObject
                            cfg("Detect", {prog, counter, R"({"status": "1", "cmd": "auto_detect", "clk": "1000000",)"
                                                          R"("execute": "0", "stop": "1", "name": "25xx SPI flash",)"
                                                          R"("route": "EF4016=3|C84016=1"})"}),
-                           cfg("Dest", {prog, delay})});
+                           cfg("Dest", {prog, delay}),
+                           cfg("Part", {prog, R"({"status": "0", "cmd": "delay", "value": "1"})", delay, counter,
+                                        R"({"status": "1", "cmd": "jamp", "to_cmd": "13"})"}),
+                           cfg("Self", {prog, R"({"status": "1", "cmd": "execute", "cfg": "6"})",
+                                        R"({"status": "1", "cmd": "auto_detect", "clk": "1000000",)"
+                                        R"("execute": "0", "stop": "1", "name": "25xx SPI flash",)"
+                                        R"("route": "EF4016=6|C84016=1"})"})});
         write("other.prj", {cfg("O0", {prog, delay}), cfg("O1", {prog}), cfg("O2", {}), cfg("O3", {})});
     }
 
@@ -500,8 +508,11 @@ private slots:
     }
 
     // Every way of pasting a reference, into the project copied from
-    // (Refs) and into another (Other): it names the pasted copy of its
-    // target, else the same target in the same project, else nothing. A run
+    // (Refs), into another (Other), into a new configuration and into the
+    // one copied from: it names the pasted copy of its target, else the
+    // same target in the same project unless that is (or stands in) the
+    // configuration copied from and the paste goes elsewhere, else nothing.
+    // A run
     // of what was pasted runs nothing of the original; where the target is
     // gone the command is invalid, the run is refused with nothing sent,
     // and so it stays after a save and a reload.
@@ -509,27 +520,36 @@ private slots:
     {
         QTest::addColumn<int>("tab");         // the configuration copied from
         QTest::addColumn<int>("row");         // its command copied; -1 the checked ones; -2 the configuration
-        QTest::addColumn<bool>("other");      // pasted into Other
+        QTest::addColumn<int>("into");        // pasted into 0 Dest, 1 Other, 2 a new configuration, 3 its own
         QTest::addColumn<QString>("names");   // what the pasted references name (namesOf)
         QTest::addColumn<QString>("key");     // the key of the references
 
-        QTest::newRow("Loop as new") << 0 << -2 << false << "Copy.1" << JAMP_TO_CMD;
-        QTest::newRow("Loop as new, other") << 0 << -2 << true << "Copy.1" << JAMP_TO_CMD;
-        QTest::newRow("Loop's commands") << 0 << -1 << false << "Dest.3" << JAMP_TO_CMD;
-        QTest::newRow("Loop's commands, other") << 0 << -1 << true << "O0.3" << JAMP_TO_CMD;
-        QTest::newRow("jamp") << 0 << 3 << false << "Loop.1" << JAMP_TO_CMD;
-        QTest::newRow("jamp, other") << 0 << 3 << true << "-" << JAMP_TO_CMD;
-        QTest::newRow("execute") << 2 << 1 << false << "B" << EXECUTE_CFG;
-        QTest::newRow("execute, other") << 2 << 1 << true << "-" << EXECUTE_CFG;
-        QTest::newRow("Exec as new, other") << 2 << -2 << true << "-" << EXECUTE_CFG;
-        QTest::newRow("Detect as new") << 3 << -2 << false << "Copy|B" << AUTO_ROUTE;
-        QTest::newRow("Detect as new, other") << 3 << -2 << true << "Copy|-" << AUTO_ROUTE;
+        QTest::newRow("Loop as new") << 0 << -2 << 0 << "Copy.1" << JAMP_TO_CMD;
+        QTest::newRow("Loop as new, other") << 0 << -2 << 1 << "Copy.1" << JAMP_TO_CMD;
+        QTest::newRow("Loop's commands") << 0 << -1 << 0 << "Dest.3" << JAMP_TO_CMD;
+        QTest::newRow("Loop's commands, other") << 0 << -1 << 1 << "O0.3" << JAMP_TO_CMD;
+        QTest::newRow("jamp") << 0 << 3 << 0 << "-" << JAMP_TO_CMD;
+        QTest::newRow("jamp, other") << 0 << 3 << 1 << "-" << JAMP_TO_CMD;
+        QTest::newRow("jamp, new") << 0 << 3 << 2 << "-" << JAMP_TO_CMD;
+        QTest::newRow("jamp, its own") << 0 << 3 << 3 << "Loop.1" << JAMP_TO_CMD;
+        QTest::newRow("execute") << 2 << 1 << 0 << "B" << EXECUTE_CFG;
+        QTest::newRow("execute, other") << 2 << 1 << 1 << "-" << EXECUTE_CFG;
+        QTest::newRow("Exec as new, other") << 2 << -2 << 1 << "-" << EXECUTE_CFG;
+        QTest::newRow("Detect as new") << 3 << -2 << 0 << "Copy|B" << AUTO_ROUTE;
+        QTest::newRow("Detect as new, other") << 3 << -2 << 1 << "Copy|-" << AUTO_ROUTE;
+        QTest::newRow("Part's checked, new") << 5 << -1 << 2 << "-" << JAMP_TO_CMD;
+        QTest::newRow("Part's checked") << 5 << -1 << 0 << "-" << JAMP_TO_CMD;
+        QTest::newRow("Part as new") << 5 << -2 << 0 << "Copy.1" << JAMP_TO_CMD;
+        QTest::newRow("execute of itself") << 6 << 1 << 0 << "-" << EXECUTE_CFG;
+        QTest::newRow("execute of itself, new") << 6 << 1 << 2 << "-" << EXECUTE_CFG;
+        QTest::newRow("route to itself") << 6 << 2 << 0 << "-|B" << AUTO_ROUTE;
     }
     void pastedReferences()
     {
         QFETCH(int, tab);
         QFETCH(int, row);
-        QFETCH(bool, other);
+        QFETCH(int, into);
+        const bool other = into == 1;
         QFETCH(QString, names);
         QFETCH(QString, key);
         const bool dead = names.contains(QLatin1Char('-'));
@@ -546,19 +566,26 @@ private slots:
             w.prjList()->setCurrentIndex(entry);
             QTRY_COMPARE(dataPrj.prjFile(), at(entry == 3 ? "refs.prj" : "other.prj"));
         };
-        // The command pasted, the one of the tab that holds the key.
+        // The command pasted, the one of the tab that holds the key (pasted
+        // into its own configuration: the one after the original).
         const auto pastedAt = [&](int tab) {
+            TDataCmd *found = nullptr;
             for (TDataCmd *cmd : dataPrj.cmdsOfCfg(w.prjView()->cfgIdAt(tab)))
-                if (cmd->toHash().contains(key))
-                    return cmd;
-            return static_cast<TDataCmd *>(nullptr);
+                if (cmd->toHash().contains(key) && (!found || into == 3))
+                    found = cmd;
+            return found;
         };
 
         focusCmdRow(w, tab, qMax(row, 0));
         trigger(w, row == -2 ? "CfgCopy" : row == -1 ? "CmdCopySelected" : "CmdCopyOne");
         if (other)
             open(4);
-        focusCmdRow(w, row == -2 ? 0 : other ? 0 : 4, 1);
+        if (into == 2 && row != -2) {
+            answerName(QStringLiteral("Copy"));
+            trigger(w, "CfgNew");
+        }
+        focusCmdRow(w, row == -2 || other ? 0 : into == 2 ? tab + 1 : into == 3 ? tab : 4,
+                    into == 2 && row != -2 ? 0 : into == 3 ? row : 1);
         if (row == -2)
             answerName(QStringLiteral("Copy"));
         else
@@ -589,8 +616,8 @@ private slots:
         QCOMPARE(fake.requestCount(), 0);
         QVERIFY2(log.contains(QStringLiteral(": %1: ").arg(key)), qPrintable(log));
         trigger(w, "PrjSave");
-        open(3);
-        open(4);
+        open(other ? 3 : 4);
+        open(other ? 4 : 3);
         const TDataCmd *reloaded = pastedAt(destTab);
         QVERIFY(reloaded);
         QCOMPARE(namesOf(reloaded), names);

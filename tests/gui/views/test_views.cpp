@@ -366,6 +366,44 @@ private slots:
         }
     }
 
+    // While a run goes on, its lines (handed over queued) are gathered and
+    // reach the view in one edit, looking as they would one by one: by
+    // themselves within a batch's time, when the view is asked for, or when
+    // the run pauses or ends. A cleared log drops what it gathered.
+    void logGathersWhileRunning_data() { logSequencesKeepTheirLook_data(); }
+    void logGathersWhileRunning()
+    {
+        QFETCH(bool, time);
+        QFETCH(bool, ms);
+        QFETCH(QStringList, events);
+        QFETCH(QString, shown);
+        appData.execLogShowTime = time;
+        appData.execLogShowTime_ms = ms;
+        for (const char *until : {"by themselves", "view asked", "run ends", "cleared"}) {
+            TWgtConfig page;
+            QTextDocument *doc = page.log()->textView()->document();
+            QSignalSpy edits(doc, &QTextDocument::contentsChange);
+            page.setRunning(true);
+            for (const QString &event : qAsConst(events)) {
+                const QStringList parts = event.split('|');
+                page.slotRunEventText(TCodeExec(parts.value(0).toInt()), parts.value(1), parts.value(2));
+            }
+            QCOMPARE(edits.count(), 0);
+            const QString how = QLatin1String(until);
+            if (how == QLatin1String("by themselves"))
+                QTRY_COMPARE(edits.count(), 1);
+            else if (how == QLatin1String("view asked"))
+                page.log()->textView();
+            else if (how == QLatin1String("run ends"))
+                page.setRunning(false);
+            else
+                page.clearLog();
+            QVERIFY(how == QLatin1String("cleared") || edits.count() == 1);
+            QCOMPARE(rendering(page.log()->textView()->document()),
+                     how == QLatin1String("cleared") ? QString() : shown);
+        }
+    }
+
     // The bar takes every percentage as its value at once, is painted at most
     // once a frame of the screen while they stream in, and shows the last one
     // when they stop.
