@@ -41,6 +41,16 @@ Step detectionStep(const TData &record, bool routed, bool readable, int to)
     return step;
 }
 
+// The codes whose executors steer the run; every other command goes on
+// to the next one when it is carried out.
+bool steers(const QString &code)
+{
+    for (const char *steering : {CMD_STOP, CMD_JAMP, CMD_EXECUTE, CMD_COUNTER, CMD_AUTO_DETECT})
+        if (code == QLatin1String(steering))
+            return true;
+    return false;
+}
+
 } // namespace
 
 bool counterOutcome(const TData &record, qint32 &next, Outcome &outcome)
@@ -57,6 +67,8 @@ Step after(const TData &record, const Outcome &outcome)
 {
     const QString code = schema::cmdCode(record);
     Step step;
+    if (!steers(code))
+        return step;
     if (code == QLatin1String(CMD_STOP)) {
         step.kind = Step::Ends;
     } else if (code == QLatin1String(CMD_JAMP)) {
@@ -92,6 +104,8 @@ Step after(const TData &record, const Outcome &outcome)
 QVector<Step> stepsOf(const TData &record)
 {
     const QString code = schema::cmdCode(record);
+    if (!steers(code))
+        return {Step()};
     if (code == QLatin1String(CMD_COUNTER)) {
         qint32 next = 0;
         Outcome outcome;
