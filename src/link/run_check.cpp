@@ -402,6 +402,11 @@ void build(Graph &g)
 
     FileNumbers files;
     const QString workPath = dataPrj.workPath();
+    // An edge from the node whose edges are being listed, once.
+    const auto link = [](Edges &edges, int to) {
+        if (to >= 0 && !std::count(edges.to.constBegin() + edges.start.last(), edges.to.constEnd(), to))
+            edges.to << to;
+    };
     for (int i = 0; i < count; ++i) {
         const int n = nodeAt.at(i);
         if (n < 0)
@@ -417,10 +422,6 @@ void build(Graph &g)
         bool goesOn = false;
         // Where the run may go on after it, by the rule its executor steers
         // the run by.
-        const auto link = [](Edges &edges, int to) {
-            if (to >= 0 && !std::count(edges.to.constBegin() + edges.start.last(), edges.to.constEnd(), to))
-                edges.to << to;
-        };
         for (const runflow::Step &step : runflow::stepsOf(data)) {
             if (!step.goesOn())
                 continue;
