@@ -1,10 +1,12 @@
 // The check before a run, beside a plain walk of the same commands (each
 // one's record, code and file), on strongly connected projects of 1,000,
-// 3,000 and 10,000 commands: configurations of set_prog, set_device, a read
-// of the chip into a file of their own, a write of the chip from it and a
-// jump into the next configuration, the last one back into the first. The
-// check's first call (everything built), a call where the run moves into
-// another configuration, and one at a start seen before.
+// 3,000, 10,000 and 50,000 commands: configurations of set_prog,
+// set_device, a read of the chip into a file of their own, a write of the
+// chip from it and a jump into the next configuration, the last one back
+// into the first. The check's first call (everything built), a call where
+// the run moves into another configuration (every file is on its way from
+// there), and one at a start seen before; and how the first call and a
+// move grow from 10,000 to 50,000 commands.
 //
 // Then a run moving through many configurations: the worker runs such a
 // project (with a counter that ends it after one pass) against the fake
@@ -123,7 +125,8 @@ int main(int argc, char **argv)
     fake.setChip(std::make_shared<Spi25Chip>(1 << 21, QByteArray::fromHex("EF4015")));
 
     std::printf("check before a run, strongly connected projects (5 commands and 1 file per configuration):\n");
-    for (int commands : {1000, 3000, 10000}) {
+    double firstAt10k = 0, moveAt10k = 0;
+    for (int commands : {1000, 3000, 10000, 50000}) {
         const QVector<int> cfgs = makeProject(dir.path(), commands / 5, false);
         const double walkMs = best([] { walk(); });
         bool ok = true;
@@ -142,6 +145,13 @@ int main(int argc, char **argv)
                     "at a move %6.2f ms (%.1f x), at a start seen %6.2f ms (%.1f x)\n",
                     commands, int(cfgs.size()), walkMs, firstMs, firstMs / walkMs, moveMs, moveMs / walkMs, seenMs,
                     seenMs / walkMs);
+        if (commands == 10000) {
+            firstAt10k = firstMs;
+            moveAt10k = moveMs;
+        } else if (commands == 50000) {
+            std::printf("from 10,000 to 50,000 commands: first call %.1f x, a move %.1f x (linear: 5 x)\n",
+                        firstMs / firstAt10k, moveMs / moveAt10k);
+        }
     }
 
     // A run through the configurations of such a project, once around.

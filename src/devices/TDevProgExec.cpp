@@ -12,6 +12,7 @@
 #include "devices/exec_messages.h"
 #include "devices/param_schema.h"
 #include "devices/prog_values.h"
+#include "devices/run_flow.h"
 #include "link/TProg.h"
 #include "link/TProtocol.h"
 #include "link/TSerialPort.h"
@@ -73,12 +74,11 @@ bool TDevProgExec::sendReset(TSerialPort *port, qint64 duration)
 
 bool TDevProgExec::execute(TSerialPort *port, bool *stopRun, int *cfgId, int *lastCmdId)
 {
-    Q_UNUSED(stopRun)
     const QString code = schema::cmdCode(m_params);
     if (code == QLatin1String(CMD_SET_DEVICE))
         return execSetDevice(port);
     if (code == QLatin1String(CMD_AUTO_DETECT))
-        return execAutoDetect(port, cfgId, lastCmdId);
+        return execAutoDetect(port, stopRun, cfgId, lastCmdId);
     if (code == QLatin1String(CMD_RESET))
         return execReset(port);
     if (code == QLatin1String(CMD_GENERATOR))
@@ -128,21 +128,24 @@ bool TDevProgExec::execSetDevice(TSerialPort *port)
     return transact(port, TProtocol::PROG_SETUP, payload);
 }
 
-bool TDevProgExec::execAutoDetect(TSerialPort *port, int *cfgId, int *lastCmdId)
+bool TDevProgExec::execAutoDetect(TSerialPort *port, bool *stopRun, int *cfgId, int *lastCmdId)
 {
-    const bool stop = schema::flag(m_params, AUTO_STOP);
     if (!checkPort(port))
         return false;
     const TDataCmd *cmd = dataPrj.cmdById(*lastCmdId);
     IDevice *device = cmd ? cmd->device() : nullptr;
     if (!device)
         return failNoDevice();
+    // Whether the command stops on a chip that does not identify (not
+    // only at the route of no identification).
+    const runflow::Step unidentified = runflow::after(m_params, runflow::Outcome::Unidentified);
+    const bool stopsUnidentified = !unidentified.goesOn() && !unidentified.routed;
 
     // The family's set-up record; a refusal by the chip is tolerated unless
     // the command stops on it, a dead link never.
     QByteArray setup = device->devSetup(m_params);
     const bool setUp = transact(port, TProtocol::PROG_SETUP, setup);
-    if ((!setUp && stop) || port->isFailed())
+    if ((!setUp && stopsUnidentified) || port->isFailed())
         return false;
     if (!setUp)
         setErrorText(QString());
@@ -159,7 +162,7 @@ bool TDevProgExec::execAutoDetect(TSerialPort *port, int *cfgId, int *lastCmdId)
             whyNot = identExec->errorText();
         }
     }
-    if (!identified && stop) {
+    if (!identified && stopsUnidentified) {
         // The family's reason when it gave one: the command stops on it.
         setErrorText(whyNot.isEmpty() ? lang.text(execmsg::NOT_IDENTIFIED) : whyNot);
         return false;
@@ -177,10 +180,10 @@ bool TDevProgExec::execAutoDetect(TSerialPort *port, int *cfgId, int *lastCmdId)
     // A route that leads to no configuration never passes for no route: the
     // check refuses it before the run, and one whose configuration went
     // since fails here.
-    schema::Reference route;
-    if (schema::referenceOf(m_params, AUTO_ROUTE, route, id)) {
-        const int target = schema::targetOf(route);
-        if (target < 0) {
+    const runflow::Step step = runflow::after(m_params, runflow::Outcome(runflow::Outcome::Identified, id));
+    if (step.routed) {
+        const int target = step.kind == runflow::Step::Configuration ? step.to : step.starts;
+        if (!step.goesOn() || !dataPrj.cfgById(target)) {
             setErrorText(lang.text(execmsg::NO_CONFIGURATION));
             return false;
         }
@@ -188,24 +191,22 @@ bool TDevProgExec::execAutoDetect(TSerialPort *port, int *cfgId, int *lastCmdId)
         // programmer choice.
         port->close();
         const QString name = dataPrj.cfgName(target);
-        if (!schema::flag(m_params, AUTO_EXECUTE)) {
-            *cfgId = target;
-            *lastCmdId = -1;
+        if (step.kind == runflow::Step::Configuration) {
             logJump(name);
         } else {
             emit signalEventText(EXEC_TEXT_NEXT, lang.text(MSG_STARTING).arg(name), QString());
             emit signalExecuteFromCmd(target);
         }
-        return true;
+        return runflow::steer(step, stopRun, cfgId, lastCmdId);
     }
 
     const QString text = lang.text(MSG_NO_ROUTE).arg(idText);
-    if (stop) {
+    if (!step.goesOn()) {
         setErrorText(text);
         return false;
     }
     emit signalEventText(EXEC_TEXT_NEXT, text, QString());
-    return true;
+    return runflow::steer(step, stopRun, cfgId, lastCmdId);
 }
 
 bool TDevProgExec::execReset(TSerialPort *port)

@@ -57,7 +57,8 @@ signals:
 
 private:
     bool execSetDevice(TSerialPort *port);
-    bool execAutoDetect(TSerialPort *port, int *cfgId, int *lastCmdId);
+    // Steers the run as runflow::after says.
+    bool execAutoDetect(TSerialPort *port, bool *stopRun, int *cfgId, int *lastCmdId);
     bool execReset(TSerialPort *port);
     bool execGenerator(TSerialPort *port);
     bool execSetIO(TSerialPort *port);

@@ -10,6 +10,7 @@
 #include "data/TDataPrj.h"
 #include "devices/exec_messages.h"
 #include "devices/param_schema.h"
+#include "devices/run_flow.h"
 #include "formats/TDataImage.h"
 #include "link/TPortSettings.h"
 #include "link/TProg.h"
@@ -153,19 +154,17 @@ bool TDevToolsExec::execute(TSerialPort *port, bool *stopRun, int *cfgId, int *l
     if (code == QLatin1String(CMD_SET_PROG))
         return execSetProg(port);
     if (code == QLatin1String(CMD_EXECUTE))
-        return execExecute();
+        return execExecute(stopRun, cfgId, lastCmdId);
     if (code == QLatin1String(CMD_DELAY))
         return execDelay();
     if (code == QLatin1String(CMD_COUNTER))
-        return execCounter(stopRun);
+        return execCounter(stopRun, cfgId, lastCmdId);
     if (code == QLatin1String(CMD_JAMP))
-        return execJamp(cfgId, lastCmdId);
+        return execJamp(stopRun, cfgId, lastCmdId);
     if (code == QLatin1String(CMD_PAUSE))
         return execPause();
-    if (code == QLatin1String(CMD_STOP)) {
-        *stopRun = true;
-        return true;
-    }
+    if (code == QLatin1String(CMD_STOP))
+        return runflow::steer(runflow::after(m_params, runflow::Outcome()), stopRun, cfgId, lastCmdId);
     if (code == QLatin1String(CMD_CALC_CRC))
         return execCalcCrc();
     if (code == QLatin1String(CMD_PROCESS))
@@ -248,15 +247,15 @@ bool TDevToolsExec::execSetProg(TSerialPort *port)
     return opened.ok;
 }
 
-bool TDevToolsExec::execExecute()
+bool TDevToolsExec::execExecute(bool *stopRun, int *cfgId, int *lastCmdId)
 {
-    const int cfg = schema::target(m_params, EXECUTE_CFG);
-    if (cfg < 0) {
+    const runflow::Step step = runflow::after(m_params, runflow::Outcome());
+    if (!step.goesOn() || !dataPrj.cfgById(step.starts)) {
         setErrorText(lang.text(execmsg::NO_CONFIGURATION));
         return false;
     }
-    emit signalExecuteFromCmd(cfg);
-    return true;
+    emit signalExecuteFromCmd(step.starts);
+    return runflow::steer(step, stopRun, cfgId, lastCmdId);
 }
 
 bool TDevToolsExec::execDelay()
@@ -312,7 +311,7 @@ bool TDevToolsExec::execPause()
     return true;
 }
 
-bool TDevToolsExec::execJamp(int *cfgId, int *lastCmdId)
+bool TDevToolsExec::execJamp(bool *stopRun, int *cfgId, int *lastCmdId)
 {
     const int entryCfg = *cfgId;
     const TDataCmd *running = dataPrj.cmdById(*lastCmdId);
@@ -320,46 +319,37 @@ bool TDevToolsExec::execJamp(int *cfgId, int *lastCmdId)
         setErrorText(lang.text(execmsg::CMD_GONE));
         return false;
     }
-    const int target = schema::target(running->toHash(), JAMP_TO_CMD);
-    *lastCmdId = target;
-    const TDataCmd *targetCmd = dataPrj.cmdById(target);
-    if (!targetCmd) {
+    if (!runflow::steer(runflow::after(running->toHash(), runflow::Outcome()), stopRun, cfgId, lastCmdId)) {
         setErrorText(lang.text(execmsg::JUMP_TARGET_GONE));
         return false;
     }
-    *cfgId = targetCmd->idCfg();
-    const int index = dataPrj.cmdIndexById(target);
-    const TDataCmd *before = index > 0 ? dataPrj.cmdById(dataPrj.cmdIdAt(index - 1)) : nullptr;
-    *lastCmdId = before && before->idCfg() == *cfgId ? before->id() : -1;
     if (*cfgId != entryCfg)
         logJump(dataPrj.cfgName(*cfgId));
     return true;
 }
 
-bool TDevToolsExec::execCounter(bool *stopRun)
+bool TDevToolsExec::execCounter(bool *stopRun, int *cfgId, int *lastCmdId)
 {
     const int id = schema::cmdId(m_params);
     const TDataCmd *cmd = dataPrj.cmdById(id);
     const TData stored = cmd ? cmd->toHash() : TData();
     qint32 next = 0;
-    bool reached = false;
-    const qint32 limit = qint32(schema::integer(stored, COUNTER_LIMIT));
-    const qint32 delta = qint32(schema::integer(stored, COUNTER_DELTA));
-    if (!counterStep(qint32(schema::integer(stored, COUNTER_VALUE)), delta, limit, next, reached)) {
+    runflow::Outcome outcome;
+    if (!runflow::counterOutcome(stored, next, outcome)) {
         setErrorText(lang.text(MSG_COUNTER));
         return false;
     }
     dataPrj.setCmdResult(id, COUNTER_VALUE, QString::number(next));
-    if (reached) {
+    if (outcome.kind == runflow::Outcome::LimitReached) {
         // Also a counter that an earlier run left at its limit: the run
         // ends at once, and says why.
-        const bool unlimited = limit == 0 && delta >= 0;
+        const qint32 limit = qint32(schema::integer(stored, COUNTER_LIMIT));
+        const bool unlimited = limit == 0 && schema::integer(stored, COUNTER_DELTA) >= 0;
         emit signalEventText(EXEC_RESULT,
                              lang.text(execmsg::COUNTER_AT_LIMIT).arg(next).arg(unlimited ? int32Max : limit),
                              QString());
-        *stopRun = true;
     }
-    return true;
+    return runflow::steer(runflow::after(stored, outcome), stopRun, cfgId, lastCmdId);
 }
 
 bool TDevToolsExec::execCalcCrc()

@@ -50,11 +50,12 @@ public slots:
 
 private:
     bool execSetProg(TSerialPort *port);
-    bool execExecute();
+    bool execExecute(bool *stopRun, int *cfgId, int *lastCmdId);
     bool execDelay();
     bool execPause();
-    bool execJamp(int *cfgId, int *lastCmdId);
-    bool execCounter(bool *stopRun);
+    // These steer the run as runflow::after says.
+    bool execJamp(bool *stopRun, int *cfgId, int *lastCmdId);
+    bool execCounter(bool *stopRun, int *cfgId, int *lastCmdId);
     bool execCalcCrc();
     bool execProcess();
 

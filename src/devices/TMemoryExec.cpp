@@ -273,11 +273,14 @@ QString TMemoryExec::emptyRangeText(const TData &params, QString &key)
         getCharCmdParams(params, id, first, last, fill);
     } else if (schema::hasKey(code, QLatin1String(FILE_ADDR_FILE))) {
         key = QLatin1String(FILE_COUNT);
-        qint64 addrFile = 0;
-        QString file, format;
-        getFileCmdParams(params, id, addrFile, first, last, file, format);
-        if (last < first)
+        // The file's name is made only for a range that is none.
+        getFileCmdRange(params, first, last);
+        if (last < first) {
+            qint64 addrFile = 0;
+            QString file, format;
+            getFileCmdParams(params, id, addrFile, first, last, file, format);
             return emptyFileRangeText(file, first);
+        }
     } else if (schema::hasKey(code, QLatin1String(DATA_ADDR_DEVICE))) {
         key = QLatin1String(DATA_DATA);
         QByteArray bytes;

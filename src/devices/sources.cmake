@@ -12,6 +12,8 @@ target_sources(velkorlib PRIVATE
     devices/param_schema.h
     devices/prog_values.cpp
     devices/prog_values.h
+    devices/run_flow.cpp
+    devices/run_flow.h
     devices/TAutoListItem.h
     devices/TCheck.cpp
     devices/TCheck.h

@@ -17,6 +17,7 @@
 #include "devices/check_messages.h"
 #include "devices/exec_messages.h"
 #include "devices/param_schema.h"
+#include "devices/run_flow.h"
 #include "formats/TFormat.h"
 #include "link/TProg.h"
 
@@ -244,7 +245,6 @@ struct Graph
         const InputFile *input = nullptr;
         bool any = false;                // a process or a pause: anything may be made
         bool ownCheck = true;            // its own check (flags, provider, range) passes
-        TData data;                      // kept for the commands that read files
         QString inputId;                 // the file and range it reads
         QString path;                    // the file it reads or makes, absolute
     };
@@ -253,8 +253,21 @@ struct Graph
     Edges next;                          // the commands that may come next in the run
     Edges starts;                        // the first commands of the runs it starts
     QHash<TDataCmd *, int> nodeOf;
-    QHash<int, QVector<int>> cfgNodes;   // each configuration's enabled commands, in order
+    // Of each configuration: its first enabled command whose own check
+    // fails (-1: none) and its enabled commands that read or make a file,
+    // in order (a node's number grows with its place).
+    struct Cfg
+    {
+        int refused = -1;
+        QVector<int> files;
+    };
+    QHash<int, Cfg> cfgs;
     QHash<int, QVector<int>> cfgJumps;   // the configurations its enabled jumps lead into
+    // The counters, and of each whether it went on from the value it held
+    // when the graph was built: its value moves only towards its limit,
+    // so one that no longer goes on never will again.
+    QVector<int> counters;
+    QVector<bool> counterGoesOn;
     int files = 0;
     QVector<int> comp;                   // components of `next`
     Edges members;                       // the nodes of each component
@@ -369,7 +382,6 @@ void build(Graph &g)
         if (cmd->status()) {
             nodeAt[i] = g.nodes.size();
             g.nodeOf.insert(cmd, g.nodes.size());
-            g.cfgNodes[cfgOf.at(i)] << g.nodes.size();
             g.nodes.append(Graph::Node());
             g.nodes.last().cmd = cmd;
         }
@@ -390,6 +402,11 @@ void build(Graph &g)
 
     FileNumbers files;
     const QString workPath = dataPrj.workPath();
+    // An edge from the node whose edges are being listed, once.
+    const auto link = [](Edges &edges, int to) {
+        if (to >= 0 && !std::count(edges.to.constBegin() + edges.start.last(), edges.to.constEnd(), to))
+            edges.to << to;
+    };
     for (int i = 0; i < count; ++i) {
         const int n = nodeAt.at(i);
         if (n < 0)
@@ -399,34 +416,37 @@ void build(Graph &g)
         const TData data = cmd->toHash();
         const QString code = cmd->cmd();
         node.ownCheck = ownRefusal(cmd, data, QString()).isEmpty();
-        // A stop ends the run.
-        if (code == QLatin1String(CMD_JAMP)) {
-            // The target, or the first enabled command after it, as the
-            // jump's executor goes on.
-            const int target = schema::target(data, JAMP_TO_CMD);
-            const int at = target >= 0 ? position.value(target, -1) : -1;
-            if (at >= 0) {
-                const int to = nodeAt.at(at) >= 0 ? nodeAt.at(at) : after.at(at);
-                if (to >= 0)
-                    g.next.to << to;
-                g.cfgJumps[cfgOf.at(i)] << cfgOf.at(at);
+        Graph::Cfg &cfg = g.cfgs[cfgOf.at(i)];
+        if (!node.ownCheck && cfg.refused < 0)
+            cfg.refused = n;
+        bool goesOn = false;
+        // Where the run may go on after it, by the rule its executor steers
+        // the run by.
+        for (const runflow::Step &step : runflow::stepsOf(data)) {
+            if (!step.goesOn())
+                continue;
+            goesOn = true;
+            if (step.kind == runflow::Step::Next) {
+                link(g.next, after.at(i));
+            } else if (step.kind == runflow::Step::Command) {
+                // The target, or the first enabled command after it.
+                const int at = position.value(step.to, -1);
+                if (at >= 0) {
+                    link(g.next, nodeAt.at(at) >= 0 ? nodeAt.at(at) : after.at(at));
+                    g.cfgJumps[cfgOf.at(i)] << cfgOf.at(at);
+                }
+            } else {
+                link(g.next, first.value(step.to, -1));
             }
-        } else if (code != QLatin1String(CMD_STOP)) {
-            // The configurations that "execute" and the routes name: runs of
-            // their own, or where this run goes on for routes that start none.
-            const bool starts = code != QLatin1String(CMD_AUTO_DETECT) || schema::flag(data, AUTO_EXECUTE);
-            for (const schema::Reference &r : schema::referencesOf(data)) {
-                int target = -1;
-                const int to = schema::idOf(r, target) ? first.value(target, -1) : -1;
-                if (to >= 0)
-                    (starts ? g.starts.to : g.next.to) << to;
-            }
-            // Any other command, and a counter short of its limit, goes on.
-            if (after.at(i) >= 0)
-                g.next.to << after.at(i);
+            if (step.starts >= 0)
+                link(g.starts, first.value(step.starts, -1));
         }
         g.next.start << g.next.to.size();
         g.starts.start << g.starts.to.size();
+        if (code == QLatin1String(CMD_COUNTER)) {
+            g.counters << n;
+            g.counterGoesOn << goesOn;
+        }
 
         node.any = code == QLatin1String(CMD_PROCESS) || code == QLatin1String(CMD_PAUSE);
         // A command reads a file or makes one, never both.
@@ -436,13 +456,13 @@ void build(Graph &g)
         if (file.isEmpty())
             continue;
         node.path = makeAbsolutePath(workPath, file);
+        cfg.files << n;
         if (makes) {
             node.makes = files.of(node.path);
             continue;
         }
         node.reads = files.of(node.path);
         node.input = input;
-        node.data = data;
         QStringList range{QLatin1String(input->kind)};
         for (const char *key : input->rangeKeys)
             range << schema::text(data, key);
@@ -668,8 +688,11 @@ class Checker::Impl
 {
 public:
     bool findRefusal(int cfgId, int afterCmdId, Refusal &refusal);
+    Successors successorsOf(int cmdId);
 
 private:
+    // The graph of the project as it stands.
+    const Graph &graph();
     // Why the file of a command that reads one cannot serve it, as its
     // executor's open finds it, with nothing of the data read (empty when
     // it can): known from an earlier call while the file is as it was then.
@@ -698,12 +721,12 @@ QString Checker::Impl::inputProblem(const Graph::Node &node)
     platform::FileStamp stamp;
     // A file that does not open is told at once why, by the check itself.
     if (!file.open(QIODevice::ReadOnly) || !platform::fileStamp(int(file.handle()), stamp))
-        return node.input->problem(node.data);
+        return node.input->problem(node.cmd->toHash());
     file.close();
     const auto known = m_inputs.constFind(node.inputId);
     if (known != m_inputs.constEnd() && known->stamp == stamp)
         return known->problem;
-    const QString problem = node.input->problem(node.data);
+    const QString problem = node.input->problem(node.cmd->toHash());
     m_inputs.insert(node.inputId, {stamp, problem});
     return problem;
 }
@@ -717,18 +740,45 @@ void Checker::Impl::describe(const Graph::Node &node, const char *key, const QSt
     refusal = {name, handler ? handler->cmdParamText(data, nullptr) : QString(), text};
 }
 
-bool Checker::Impl::findRefusal(int cfgId, int afterCmdId, Refusal &refusal)
+const Graph &Checker::Impl::graph()
 {
     // What depends on the project alone is made once for each state of it.
     const quint64 revision = TDataPrj::revision();
-    if (!m_built || revision != m_revision) {
+    bool standing = m_built && revision == m_revision;
+    // A counter that has come to its last step since: what lies past it
+    // is no longer on the run's way.
+    for (int k = 0; standing && k < m_graph.counters.size(); ++k)
+        if (m_graph.counterGoesOn.at(k)) {
+            const QVector<runflow::Step> steps = runflow::stepsOf(m_graph.nodes.at(m_graph.counters.at(k)).cmd->toHash());
+            standing = std::any_of(steps.cbegin(), steps.cend(), [](const runflow::Step &step) { return step.goesOn(); });
+        }
+    if (!standing) {
         m_graph = Graph();
         build(m_graph);
         m_flows.clear();
         m_revision = revision;
         m_built = true;
     }
-    const Graph &g = m_graph;
+    return m_graph;
+}
+
+Checker::Successors Checker::Impl::successorsOf(int cmdId)
+{
+    const Graph &g = graph();
+    Successors successors;
+    const int n = g.nodeOf.value(dataPrj.cmdById(cmdId), -1);
+    if (n < 0)
+        return successors;
+    for (const int *to = g.next.begin(n); to != g.next.end(n); ++to)
+        successors.next << g.nodes.at(*to).cmd->id();
+    for (const int *to = g.starts.begin(n); to != g.starts.end(n); ++to)
+        successors.starts << g.nodes.at(*to).cmd->id();
+    return successors;
+}
+
+bool Checker::Impl::findRefusal(int cfgId, int afterCmdId, Refusal &refusal)
+{
+    const Graph &g = graph();
     const int entry = g.nodeOf.value(dataPrj.nextEnabledCmd(cfgId, afterCmdId), -1);
     auto flow = m_flows.find(entry);
     if (flow == m_flows.end()) {
@@ -740,36 +790,42 @@ bool Checker::Impl::findRefusal(int cfgId, int afterCmdId, Refusal &refusal)
 
     TSaveFile::FolderAnswers folders;
     // The configuration, then those its enabled jumps move the run into,
-    // and theirs, before the commands ahead of a jump are sent.
+    // and theirs, before the commands ahead of a jump are sent: in each, its
+    // commands in order, up to the first whose own check fails.
     QVector<int> cfgs{cfgId};
     QSet<int> listed{cfgId};
+    listed.reserve(g.cfgs.size());
     for (int c = 0; c < cfgs.size(); ++c) {
-        const QVector<int> nodes = g.cfgNodes.value(cfgs.at(c)), jumps = g.cfgJumps.value(cfgs.at(c));
-        for (int n : nodes) {
-            const Graph::Node &node = g.nodes.at(n);
-            if (!node.ownCheck) {
-                describe(node, nullptr, QString(), refusal);
-                return true;
-            }
+        const auto cfg = g.cfgs.constFind(cfgs.at(c));
+        if (cfg == g.cfgs.constEnd())
+            continue;
+        for (int n : cfg->files) {
+            if (cfg->refused >= 0 && n >= cfg->refused)
+                break;
             // Files count only on the run's way, where nothing may have
-            // made them before.
+            // made them before: only those are asked of the system.
             if (!flow->reached.test(n) || flow->counted.test(n))
                 continue;
+            const Graph::Node &node = g.nodes.at(n);
             // Only a process or the operator makes a folder, or lets it
             // take files.
-            const QString problem = node.reads >= 0 ? inputProblem(node)
-                                    : node.makes >= 0 ? TFormat::writeProblem(node.path, &folders)
-                                                      : QString();
+            const QString problem = node.reads >= 0 ? inputProblem(node) : TFormat::writeProblem(node.path, &folders);
             if (!problem.isEmpty()) {
                 describe(node, node.reads >= 0 ? node.input->key : FILE_FILE, problem, refusal);
                 return true;
             }
         }
-        for (int to : jumps)
-            if (!listed.contains(to)) {
-                listed.insert(to);
-                cfgs << to;
-            }
+        if (cfg->refused >= 0) {
+            describe(g.nodes.at(cfg->refused), nullptr, QString(), refusal);
+            return true;
+        }
+        const auto jumps = g.cfgJumps.constFind(cfgs.at(c));
+        if (jumps != g.cfgJumps.constEnd())
+            for (int to : *jumps)
+                if (!listed.contains(to)) {
+                    listed.insert(to);
+                    cfgs << to;
+                }
     }
     return false;
 }
@@ -781,6 +837,11 @@ Checker::~Checker() = default;
 bool Checker::findRefusal(int cfgId, int afterCmdId, Refusal &refusal)
 {
     return d->findRefusal(cfgId, afterCmdId, refusal);
+}
+
+Checker::Successors Checker::successorsOf(int cmdId)
+{
+    return d->successorsOf(cmdId);
 }
 
 bool findRefusal(int cfgId, int afterCmdId, Refusal &refusal)

@@ -8,6 +8,7 @@
 #include "core/TData.h"
 
 #include <QString>
+#include <QVector>
 
 #include <memory>
 
@@ -54,6 +55,16 @@ public:
     Checker();
     ~Checker();
     bool findRefusal(int cfgId, int afterCmdId, Refusal &refusal);
+
+    // Where the check takes a run to go on after the enabled command of
+    // that id: the commands that may come next, and the first commands of
+    // the runs it may start beside it (ids).
+    struct Successors
+    {
+        QVector<int> next;
+        QVector<int> starts;
+    };
+    Successors successorsOf(int cmdId);
 
 private:
     class Impl;

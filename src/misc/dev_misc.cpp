@@ -239,13 +239,18 @@ bool getDataCmdParams(const TData &params, int &idCmd, qint64 &first, qint64 &la
     return whole;
 }
 
+void getFileCmdRange(const TData &params, qint64 &first, qint64 &last)
+{
+    first = schema::integer(params, FILE_ADDR_DEVICE);
+    last = qint64(quint64(first) + quint64(schema::integer(params, FILE_COUNT)) - 1);
+}
+
 void getFileCmdParams(const TData &params, int &idCmd, qint64 &addrFile, qint64 &first,
                       qint64 &last, QString &file, QString &format)
 {
     idCmd = schema::cmdId(params);
     addrFile = schema::integer(params, FILE_ADDR_FILE);
-    first = schema::integer(params, FILE_ADDR_DEVICE);
-    last = qint64(quint64(first) + quint64(schema::integer(params, FILE_COUNT)) - 1);
+    getFileCmdRange(params, first, last);
     file = makeAbsolutePath(dataPrj.workPath(), schema::text(params, FILE_FILE));
     format = schema::text(params, FILE_FORMAT).toLower();
 }

@@ -77,6 +77,9 @@ void getCharCmdParams(const TData &params, int &idCmd, qint64 &first, qint64 &la
 // False, with no bytes, when the text is not whole bytes of hex digits.
 bool getDataCmdParams(const TData &params, int &idCmd, qint64 &first, qint64 &last,
                       QByteArray &bytes, QString &text);
+// The chip range of a file command: "addr_device" and "count" (last below
+// first for a count of 0).
+void getFileCmdRange(const TData &params, qint64 &first, qint64 &last);
 // "addr_file", "addr_device", "count", "file", "format": the file name made
 // absolute against the project's work path, the format name in lower case.
 void getFileCmdParams(const TData &params, int &idCmd, qint64 &addrFile, qint64 &first,

@@ -917,6 +917,12 @@ private slots:
                                     {{AUTO_ROUTE, QStringLiteral("EF4015=1")}});
         QTest::newRow("read where a route leads, then back to the write")
             << QVector<Commands>{{prog, flash, detect, write}, {prog, flash, read, jampTo(3)}} << QString();
+        // A detection that stops on a chip without a route moves or fails:
+        // what follows it never runs, makes nothing and is not refused.
+        QTest::newRow("read after a detection that moves, then a jump to the write")
+            << QVector<Commands>{{prog, flash, erase, detect, read, jampTo(8)}, {prog, flash, write}} << missingMade;
+        QTest::newRow("missing file after a detection that moves")
+            << QVector<Commands>{{prog, flash, detect, files[0].command}, {prog, flash}} << QString();
         QTest::newRow("read through a link to the folder")
             << one({prog, flash, fileRecord(CMD_FILE_READ, path(QStringLiteral("alias/copy.bin"))),
                     fileRecord(CMD_FILE_WRITE, QStringLiteral("copy.bin"))})
@@ -986,8 +992,8 @@ private slots:
     }
 
     // The checker a run keeps from move to move asks again what may have
-    // changed since its last call: the file (made empty, then given data)
-    // and the project (a read put before the write).
+    // changed since its last call: the file (made empty, then given data),
+    // the project (a read put before the write) and a counter.
     void aCheckerSeesWhatChangedSinceItsLastCall()
     {
         const QString file = path(QStringLiteral("later.bin"));
@@ -1012,6 +1018,15 @@ private slots:
         dataPrj.addCmd(merged(fileRecord(CMD_FILE_READ, file), {{REC_ID_CFG, cfg}}), 2);
         dataPrj.validateAll();
         QVERIFY2(!check.findRefusal(cfg, -1, refusal), qPrintable(refusal.text));
+
+        // A counter that a run brought to its last step ends the run there:
+        // the missing file past it is no longer on the run's way.
+        QVERIFY(loadConfigs({{record(CMD_SET_PROG, {{SET_PROG_PROG, EMU}}), setDeviceRecord(families[F25]),
+                              record(CMD_COUNTER, {{COUNTER_VALUE, 0}, {COUNTER_LIMIT, 2}, {COUNTER_DELTA, 1}}),
+                              fileRecord(CMD_FILE_WRITE, file)}}));
+        QVERIFY(check.findRefusal(dataPrj.cfgIdAt(0), -1, refusal));
+        dataPrj.setCmdResult(dataPrj.cmdList().at(2)->id(), COUNTER_VALUE, QStringLiteral("1"));
+        QVERIFY2(!check.findRefusal(dataPrj.cfgIdAt(0), -1, refusal), qPrintable(refusal.text));
     }
 
     // Every key that a command's check, summary, form (built and made to

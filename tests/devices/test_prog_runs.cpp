@@ -2,7 +2,9 @@
 // main window runs them: every request byte for byte, the programmer's state
 // after the run, the same bytes after the project went through its file,
 // the failures that end a run, and automatic detection with its routes
-// (jump, start, no route, a lost target, a refused set-up, a silent chip).
+// (jump, start, no route, a lost target, a refused set-up, a silent chip),
+// and where the check before a run takes each steering command to lead
+// beside where runs go.
 
 #include "core/TAppData.h"
 #include "core/TCmdCode.h"
@@ -16,10 +18,12 @@
 #include "devices/TDevProg.h"
 #include "devices/TDevProgExec.h"
 #include "devices/TDevTools.h"
+#include "devices/IDevice.h"
 #include "devices/check_messages.h"
 #include "gui/main/startup.h"
 #include "link/TExec.h"
 #include "link/TSerialPort.h"
+#include "link/run_check.h"
 #include "support/ExecHarness.h"
 #include "support/FakeProgrammer.h"
 #include "support/Spi25Chip.h"
@@ -642,6 +646,107 @@ private slots:
         } else {
             QCOMPARE(frames.last(), hex("8302"));
         }
+    }
+
+    // Where a run goes on after each command that steers it, on the fake
+    // programmer, beside where the check before a run takes it: both are
+    // the ways of the table, each taken by some run (a detection with the
+    // routed chip, another chip, a chip that refuses its set-up). Main:
+    // set_prog, the command, set_vpp ("next"); Routed: set_prog ("routed",
+    // or "start" as a run of its own); Jumped: set_prog, set_vcc ("jump").
+    void theCheckTakesTheWaysRunsTake_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<TData>("values");   // "R": Routed's id, "J": set_vcc's
+        QTest::addColumn<QStringList>("ways");
+        const QStringList chips{QStringLiteral("EF4016"), QStringLiteral("C22016"), QStringLiteral("refuse")};
+        QTest::newRow("jamp") << CMD_JAMP << TData{{JAMP_TO_CMD, "J"}} << QStringList{"jump"};
+        QTest::newRow("stop") << CMD_STOP << TData() << QStringList();
+        QTest::newRow("execute") << CMD_EXECUTE << TData{{EXECUTE_CFG, "R"}} << QStringList{"next", "start"};
+        QTest::newRow("pause") << CMD_PAUSE << TData() << QStringList{"next"};
+        QTest::newRow("process") << CMD_PROCESS << TData{{PROCESS_FILE, "true"}} << QStringList{"next"};
+        QTest::newRow("delay") << CMD_DELAY << TData{{DELAY_VALUE, 0}} << QStringList{"next"};
+        const auto counter = [](int value) {
+            return TData{{COUNTER_VALUE, value}, {COUNTER_LIMIT, 2}, {COUNTER_DELTA, 1}};
+        };
+        QTest::newRow("counter before its limit") << CMD_COUNTER << counter(0) << QStringList{"next"};
+        QTest::newRow("counter reaching its limit") << CMD_COUNTER << counter(1) << QStringList();
+        QTest::newRow("counter at its limit") << CMD_COUNTER << counter(2) << QStringList();
+        for (int routed : {1, 0})
+            for (int execute : {0, 1})
+                for (int stop : {1, 0}) {
+                    QStringList ways;
+                    if (routed)
+                        ways << (execute ? "start" : "routed");
+                    if (execute ? routed || !stop : !stop)
+                        ways << "next";
+                    QTest::addRow("detection%s, execute %d, stop %d", routed ? " with a route" : "", execute, stop)
+                        << CMD_AUTO_DETECT
+                        << TData{{AUTO_NAME, "Flash"}, {AUTO_ROUTE, routed ? "EF4016=R" : ""}, {AUTO_EXECUTE, execute},
+                                 {AUTO_STOP, stop}}
+                        << ways;
+                }
+        QTest::newRow("detection routing no identification")
+            << CMD_AUTO_DETECT << TData{{AUTO_NAME, "Flash"}, {AUTO_ROUTE, "=R"}, {AUTO_EXECUTE, 0}, {AUTO_STOP, 0}}
+            << QStringList{"routed", "next"};
+    }
+    void theCheckTakesTheWaysRunsTake()
+    {
+        QFETCH(QString, code);
+        QFETCH(TData, values);
+        QFETCH(QStringList, ways);
+        const int main = dataPrj.addCfg(QStringLiteral("Main"), QString());
+        const int routed = dataPrj.addCfg(QStringLiteral("Routed"), QString());
+        const int jumped = dataPrj.addCfg(QStringLiteral("Jumped"), QString());
+        addSetProg(routed);
+        addSetProg(jumped);
+        const int vcc = addCmd(jumped, CMD_SET_VCC, {{SUPPLY_VCC, 3.3}});
+        for (auto it = values.begin(); it != values.end(); ++it)
+            *it = it->toString().replace(QLatin1Char('R'), QString::number(routed))
+                      .replace(QLatin1Char('J'), QString::number(vcc));
+        addSetProg(main);
+        const int cmd = addCmd(main, qPrintable(code), values);
+        const int vpp = addCmd(main, CMD_SET_VPP, {{SUPPLY_VPP, 5}});
+        dataPrj.validateAll();
+        QVERIFY(dataPrj.cmdById(cmd)->validParam());
+        const QHash<int, QString> label{{vpp, "next"}, {vcc, "jump"}, {dataPrj.nextEnabledCmd(routed, -1)->id(), "routed"}};
+
+        runcheck::Checker check;
+        const runcheck::Checker::Successors successors = check.successorsOf(cmd);
+        QStringList checked;
+        for (int id : successors.next)
+            checked << label.value(id, QString::number(id));
+        for (int id : successors.starts)
+            checked << (id == dataPrj.nextEnabledCmd(routed, -1)->id() ? "start" : QString::number(id));
+
+        QStringList taken;
+        for (const QString &chipCase : code == QLatin1String(CMD_AUTO_DETECT) ? QStringList{"EF4016", "C22016", "refuse"}
+                                                                              : QStringList{QString()}) {
+            fake->locked([&] {
+                chip->id = QByteArray::fromHex(chipCase == QLatin1String("C22016") ? "C22016" : "EF4016");
+                chip->refuseSetup = chipCase == QLatin1String("refuse") ? 5 : -1;
+            });
+            restart();
+            QPointer<QThread> thread = startExec(main, rx.get());
+            QVERIFY(TExec::waitForThread(thread, 20000));
+            QTRY_COMPARE(rx->destroyed, QVector<int>({main}));
+            const QVector<Receiver::Event> commands = rx->ofKind(EXEC_CMD);
+            if (commands.size() > 2) {
+                for (auto id = label.cbegin(); id != label.cend(); ++id)
+                    if (commands.at(2).text == IDevice::shownName(dataPrj.cmdById(id.key())->toHash()))
+                        taken << *id;
+            }
+            if (!rx->executes.isEmpty())
+                taken << (rx->executes == QVector<int>{routed} ? "start" : "another start");
+        }
+        const auto sorted = [](QStringList list) {
+            list.removeDuplicates();
+            list.sort();
+            return list;
+        };
+        ways.sort();
+        QCOMPARE(sorted(checked), ways);
+        QCOMPARE(sorted(taken), ways);
     }
 };
 

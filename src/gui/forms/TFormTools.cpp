@@ -11,6 +11,7 @@
 #include "devices/param_schema.h"
 #include "formats/TFormat.h"
 #include "gui/forms/form_numbers.h"
+#include "gui/forms/port_list.h"
 #include "gui/widgets/TComboBox.h"
 #include "gui/widgets/TWgtEditDecDef.h"
 #include "gui/widgets/TWgtEditFileName.h"
@@ -23,11 +24,27 @@
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <limits>
 
 namespace {
+
+// A port box that has the ports asked anew as its list opens.
+class TPortComboBox : public TComboBox
+{
+public:
+    std::function<void()> beforePopup;
+
+    void showPopup() override
+    {
+        if (beforePopup)
+            beforePopup();
+        TComboBox::showPopup();
+    }
+};
 
 QFormLayout *formLayout(QWidget *form, int spacing)
 {
@@ -276,29 +293,19 @@ TFormToolsSetProg::TFormToolsSetProg(const TData &command, QWidget *parent) : QW
     }
     m_prog->setCurrentIndex(current);
 
-    // The stored port is matched by its whole name; one that is not present
-    // now is shown as an entry of its own rather than replaced.
-    QStringList ports = TSerialPort::availablePorts();
-    int portIndex = -1;
-    for (int i = 0; i < ports.size() && portIndex < 0; ++i)
-        if (TSerialPort::portNameOf(ports.at(i)) == m_altPort)
-            portIndex = i;
-    if (portIndex < 0 && !m_altPort.isEmpty()) {
-        ports << m_altPort;
-        portIndex = ports.size() - 1;
-    }
-    const bool available = !ports.isEmpty();
+    auto *port = new TPortComboBox;
+    port->beforePopup = [this] { fillPorts(portlist::refresh(), TSerialPort::portNameOf(m_port->currentText())); };
+    m_port = port;
+    m_port->setToolTip(lang.text(317));
+    m_port->setMaxVisibleItems(10);
+    fillPorts(portlist::ports(), m_altPort);
+    const bool available = m_port->count() > 0;
 
     m_alt = new QCheckBox;
     m_alt->setToolTip(lang.text(316));
     m_alt->setChecked(m_altEnabled && available);
     m_alt->setEnabled(available);
     tagParamKey(m_alt, SET_PROG_ALT_ENABLED);
-    m_port = new TComboBox;
-    m_port->setToolTip(lang.text(317));
-    m_port->setMaxVisibleItems(10);
-    m_port->addItems(ports);
-    m_port->setCurrentIndex(portIndex >= 0 ? portIndex : (available ? 0 : -1));
     m_port->setEnabled(m_alt->isChecked());
 
     auto *row = new QHBoxLayout;
@@ -321,6 +328,25 @@ TFormToolsSetProg::TFormToolsSetProg(const TData &command, QWidget *parent) : QW
         m_portTouched = true;
         slotChanged();
     });
+}
+
+void TFormToolsSetProg::fillPorts(QStringList ports, const QString &shown)
+{
+    // The shown port is matched by its whole name; the stored one that is
+    // not present now is shown as an entry of its own rather than replaced.
+    int portIndex = -1;
+    for (int i = 0; i < ports.size() && portIndex < 0; ++i)
+        if (TSerialPort::portNameOf(ports.at(i)) == shown)
+            portIndex = i;
+    if (portIndex < 0 && !shown.isEmpty() && shown == m_altPort) {
+        ports << m_altPort;
+        portIndex = ports.size() - 1;
+    }
+    const QSignalBlocker blocker(m_port);
+    m_port->clear();
+    m_port->addItems(ports);
+    m_port->setCurrentIndex(portIndex >= 0 ? portIndex : (ports.isEmpty() ? -1 : 0));
+    m_port->slotChanged();
 }
 
 void TFormToolsSetProg::slotChanged()

@@ -126,6 +126,8 @@ signals:
 public slots:
     void slotChanged();
 private:
+    // Puts the ports in the port box with the port named shown current.
+    void fillPorts(QStringList ports, const QString &shown);
     int m_idCmd;
     bool m_altEnabled;
     QString m_altPort;

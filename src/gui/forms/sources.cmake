@@ -30,4 +30,6 @@ target_sources(velkorlib PRIVATE
     gui/forms/form_device.h
     gui/forms/form_numbers.cpp
     gui/forms/form_numbers.h
+    gui/forms/port_list.cpp
+    gui/forms/port_list.h
 )

@@ -185,8 +185,13 @@ void TWgtCmdList::updateCmdRow(int id, const QString &code, const QString &name,
                                const QString &text, bool validDev, bool validParam, const QString &why)
 {
     const int row = rowOfCmd(id);
-    if (row < 0)
-        return;
+    if (row >= 0)
+        updateRow(row, code, name, text, validDev, validParam, why);
+}
+
+void TWgtCmdList::updateRow(int row, const QString &code, const QString &name, const QString &text,
+                            bool validDev, bool validParam, const QString &why)
+{
     setRowName(row, name);
     setRowCode(row, code);
     setRowText(row, text);

@@ -54,6 +54,9 @@ public:
     // why: the reason an invalid row is refused, its tool tip.
     void updateCmdRow(int id, const QString &code, const QString &name, const QString &text,
                       bool validDev, bool validParam, const QString &why = QString());
+    // The same, of the row at the index.
+    void updateRow(int row, const QString &code, const QString &name, const QString &text,
+                   bool validDev, bool validParam, const QString &why = QString());
     void setCmdText(int id, const QString &text);
     void setRowName(int row, const QString &name);
     void setRowText(int row, const QString &text);

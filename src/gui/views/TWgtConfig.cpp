@@ -153,6 +153,11 @@ QString TWgtConfig::description() const
     return escapeText(m_descEdit->toPlainText());
 }
 
+void TWgtConfig::setFormsWhenShown(bool later)
+{
+    m_formsWhenShown = later;
+}
+
 void TWgtConfig::setOrientation(bool horizontal)
 {
     m_splitter->setOrientation(horizontal ? Qt::Horizontal : Qt::Vertical);
@@ -176,11 +181,8 @@ void TWgtConfig::setCmdList(const QList<TDataCmd *> &cmds)
     for (TDataCmd *cmd : cmds) {
         if (!cmd)
             continue;
-        const TData record = cmd->toHash();
-        IDevice *handler = cmd->handler();
-        m_cmdList->insertCmdRow(row++, cmd->id(), cmd->cmd(), cmd->status(),
-                                handler ? handler->cmdName(record) : QString(),
-                                handler ? handler->cmdParamText(record, nullptr) : QString());
+        m_cmdList->insertCmdRow(row, cmd->id(), cmd->cmd(), cmd->status(), QString(), QString());
+        fillRow(row++, cmd, cmd->toHash());
     }
     m_cmdList->applyRowColors();
     m_cmdList->hideUncheckedRows();
@@ -232,6 +234,7 @@ void TWgtConfig::setPanelTitle(const QString &text)
 
 void TWgtConfig::dropForm()
 {
+    m_formPending = false;
     if (!m_form)
         return;
     QWidget *form = m_form.data();
@@ -258,6 +261,10 @@ void TWgtConfig::openFormOf(TDataCmd *cmd, const TData &record)
     IDevice *handler = cmd->handler();
     if (!handler)
         return;
+    if (m_formsWhenShown && !isVisible()) {
+        m_formPending = true;
+        return;
+    }
     QWidget *form = handler->createCmdForm(record);
     if (!form)
         return;
@@ -289,11 +296,8 @@ void TWgtConfig::insertCmdRow(int id_cmd, int row)
     TDataCmd *cmd = dataPrj.cmdById(id_cmd);
     if (!cmd)
         return;
-    const TData record = cmd->toHash();
-    IDevice *handler = cmd->handler();
-    m_cmdList->insertCmdRow(row, id_cmd, cmd->cmd(), cmd->status(),
-                            handler ? handler->cmdName(record) : QString(),
-                            handler ? handler->cmdParamText(record, nullptr) : QString());
+    m_cmdList->insertCmdRow(row, id_cmd, cmd->cmd(), cmd->status(), QString(), QString());
+    fillRow(row, cmd, cmd->toHash());
     m_cmdList->applyRowColors();
 }
 
@@ -312,25 +316,39 @@ void TWgtConfig::updateCmdText(const TData &record)
     m_cmdList->setCmdText(id, paramText(cmd, record));
 }
 
+void TWgtConfig::fillRow(int row, TDataCmd *cmd, const TData &record)
+{
+    const QString code = cmd->cmd();
+    const QString name = cmdCode.name(code);
+    m_cmdList->updateRow(row, code, name, paramText(cmd, record),
+                         record.value(QLatin1String(REC_VALID_DEV)).toBool(),
+                         record.value(QLatin1String(REC_VALID_PARAM)).toBool(),
+                         runcheck::flagRefusal(cmd, record, name));
+}
+
 void TWgtConfig::updateCmdRow(const TData &record)
 {
     const int id = record.value(QLatin1String(REC_ID_CMD)).toInt();
     TDataCmd *cmd = dataPrj.cmdById(id);
     if (!cmd)
         return;
-    const QString code = cmd->cmd();
-    const QString name = cmdCode.name(code);
-    m_cmdList->updateCmdRow(id, code, name, paramText(cmd, record),
-                            record.value(QLatin1String(REC_VALID_DEV)).toBool(),
-                            record.value(QLatin1String(REC_VALID_PARAM)).toBool(),
-                            runcheck::flagRefusal(cmd, record, name));
+    const int row = m_cmdList->rowOfCmd(id);
+    if (row >= 0)
+        fillRow(row, cmd, record);
 }
 
 void TWgtConfig::refreshCmdRows()
 {
-    for (TDataCmd *cmd : dataPrj.cmdsOfCfg(m_cfgId))
-        if (cmd)
-            updateCmdRow(cmd->toHash());
+    const QList<TDataCmd *> cmds = dataPrj.cmdsOfCfg(m_cfgId);
+    for (int i = 0; i < cmds.size(); ++i) {
+        TDataCmd *cmd = cmds.at(i);
+        if (!cmd)
+            continue;
+        // The rows follow the commands; a row out of step is looked up.
+        const int row = m_cmdList->rowCmdId(i) == cmd->id() ? i : m_cmdList->rowOfCmd(cmd->id());
+        if (row >= 0)
+            fillRow(row, cmd, cmd->toHash());
+    }
 }
 
 void TWgtConfig::reloadCmd(const TData &record)
@@ -470,6 +488,16 @@ void TWgtConfig::slotRunEventProc(int percent)
 }
 
 // ---- Slots --------------------------------------------------------------------------
+
+void TWgtConfig::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_formPending)
+        return;
+    m_formPending = false;
+    if (TDataCmd *cmd = dataPrj.cmdById(m_cmdList->currentCmdId()))
+        openFormOf(cmd, cmd->toHash());
+}
 
 void TWgtConfig::slotSplitterMoved()
 {

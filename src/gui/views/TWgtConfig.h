@@ -26,6 +26,7 @@
 class QHBoxLayout;
 class QLabel;
 class QScrollArea;
+class QShowEvent;
 class QSplitter;
 class QTabWidget;
 class QTextEdit;
@@ -53,6 +54,10 @@ public:
     // Escaped text, as the project keeps it; an unchanged text is left alone.
     void setDescription(const QString &escaped);
     QString description() const;
+    // On: the form of the current row is built only while the page is shown
+    // (at once if it is, else when it is); the pages of the project view
+    // work so, and a project opens without a form for every page.
+    void setFormsWhenShown(bool later);
     void setOrientation(bool horizontal);
     void setSplitterSizes(const TSplitterPos &sizes);
     TSplitterPos splitterSizes() const;
@@ -121,6 +126,9 @@ public slots:
     void slotRunEventProc(int percent);
     void slotChangedCmdParam(const TData &param);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 signals:
     void signalSetViewParamCmd();
     void signalSplitterMoved(const TSplitterPos &sizes);
@@ -138,13 +146,17 @@ private:
     void showPanel(QWidget *panel, int title);
     // Takes the open form out of the layout and has it deleted later.
     void dropForm();
-    // Puts a new form of the command into the form area and connects it.
+    // Puts a new form of the command into the form area and connects it;
+    // a page out of sight builds it when it is shown (m_formPending).
     void openFormOf(TDataCmd *cmd, const TData &record);
     // The jump-target rule of a newly opened form.
     void applyJumpRule(const QString &code, int id_cmd);
     // The parameter text of a command's row: the open form takes part only
     // for the current command, with its signals blocked.
     QString paramText(TDataCmd *cmd, const TData &record);
+    // Everything the row shows of the command: name, summary, validity and
+    // the reason a run refuses it.
+    void fillRow(int row, TDataCmd *cmd, const TData &record);
     // Removes the rows of commands no longer in the configuration.
     void dropRemovedRows(int id_cfg);
 
@@ -160,6 +172,8 @@ private:
     QWidget *m_formArea;
     QHBoxLayout *m_formLayout;
     QPointer<QWidget> m_form;
+    bool m_formsWhenShown = false;
+    bool m_formPending = false;   // the current row's form waits for the page to show
     TWgtLogExec *m_log;
     QTextEdit *m_descEdit;
 };

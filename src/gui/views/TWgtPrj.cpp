@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -45,13 +46,24 @@ template <typename F> void TWgtPrj::forEachPage(F op)
 void TWgtPrj::rebuild()
 {
     clear();
+    // A project opened: the forms ask for the serial ports anew.
+    m_ports.forget();
     const QList<TDataCfg *> cfgs = dataPrj.cfgList();
     for (int i = 0; i < cfgs.size(); ++i) {
         const TDataCfg *cfg = cfgs.at(i);
-        if (cfg)
-            addCfgPage(i, cfg->id(), cfg->name(), cfg->description());
+        if (!cfg)
+            continue;
+        // Each page gets its rows complete once; nothing else changes
+        // meanwhile, so no row needs a refresh.
+        TWgtConfig *page = makePage(i, cfg->id(), cfg->name(), cfg->description());
+        page->setOrientation(appData.cfgOrientation != 0);
+        page->setSplitterSizes(appData.windowMainCfgSplitter);
+        fillPage(page);
     }
-    refreshAllRows();
+    // Shown once every tab is in: the tab bar lays them out once, and the
+    // current page builds its form.
+    if (m_tabs->count() > 0)
+        m_tabs->show();
 }
 
 void TWgtPrj::dropPage(int tabIndex)
@@ -68,28 +80,57 @@ void TWgtPrj::dropPage(int tabIndex)
 
 void TWgtPrj::clear()
 {
-    while (m_tabs->count() > 0)
-        dropPage(0);
+    const int count = m_tabs->count();
+    if (count == 0) {
+        m_tabs->hide();
+        return;
+    }
+    // Hidden, the tab bar lays its tabs out once it shows again, not at
+    // every removal; and the current tab goes last, so that no other page
+    // is made current (each change of the current page walks every widget
+    // of every page). Nothing is current afterwards, said once.
     m_tabs->hide();
+    const QSignalBlocker blocker(m_tabs);
+    const int current = m_tabs->currentIndex();
+    for (int i = count - 1; i > current; --i)
+        dropPage(i);
+    for (int i = 0; i < current; ++i)
+        dropPage(0);
+    if (m_tabs->count() > 0)
+        dropPage(0);
+    slotSelectCfg();
 }
 
-void TWgtPrj::addCfgPage(int index, int id_cfg, const QString &name, const QString &description)
+TWgtConfig *TWgtPrj::makePage(int index, int id_cfg, const QString &name, const QString &description)
 {
     auto *page = new TWgtConfig;
+    page->setFormsWhenShown(true);
     page->setCfgId(id_cfg);
     page->setDescription(description);
     if (index < 0)
         m_tabs->addTab(page, name);
     else
         m_tabs->insertTab(index, page, name);
+    return page;
+}
+
+void TWgtPrj::addCfgPage(int index, int id_cfg, const QString &name, const QString &description)
+{
+    TWgtConfig *page = makePage(index, id_cfg, name, description);
     m_tabs->show();
     forEachPage([](TWgtConfig *p) {
         p->setOrientation(appData.cfgOrientation != 0);
         p->setSplitterSizes(appData.windowMainCfgSplitter);
     });
+    fillPage(page);
+    refreshAllRows();
+}
+
+void TWgtPrj::fillPage(TWgtConfig *page)
+{
     if (m_hideUnchecked)
         page->hideUnchecked(true);
-    reloadCfg(id_cfg);
+    page->setCmdList(dataPrj.cmdsOfCfg(page->cfgId()));
     showPanel(page);
     connect(page, &TWgtConfig::signalSelectCmd, this, &TWgtPrj::signalSelectCmd);
     connect(page, &TWgtConfig::signalSetViewParamCmd, this, &TWgtPrj::signalSetViewParamCmd);
@@ -100,9 +141,15 @@ void TWgtPrj::addCfgPage(int index, int id_cfg, const QString &name, const QStri
 
 void TWgtPrj::reloadCfg(int id_cfg)
 {
-    if (TWgtConfig *page = cfgPageById(id_cfg))
+    // The page is built anew; the rows of the others may show what changed
+    // (a jump's target, a configuration to run).
+    TWgtConfig *page = cfgPageById(id_cfg);
+    if (page)
         page->setCmdList(dataPrj.cmdsOfCfg(id_cfg));
-    refreshAllRows();
+    forEachPage([page](TWgtConfig *p) {
+        if (p != page)
+            p->refreshCmdRows();
+    });
 }
 
 void TWgtPrj::setCfgTabText(int id_cfg, const QString &text)
@@ -130,16 +177,13 @@ void TWgtPrj::updateCmdRow(const TData &record)
 
 void TWgtPrj::refreshCfgRows(int id_cfg)
 {
-    for (TDataCmd *cmd : dataPrj.cmdsOfCfg(id_cfg))
-        if (cmd)
-            updateCmdRow(cmd->toHash());
+    if (TWgtConfig *page = cfgPageById(id_cfg))
+        page->refreshCmdRows();
 }
 
 void TWgtPrj::refreshAllRows()
 {
-    for (TDataCmd *cmd : dataPrj.cmdList())
-        if (cmd)
-            updateCmdRow(cmd->toHash());
+    forEachPage([](TWgtConfig *p) { p->refreshCmdRows(); });
 }
 
 void TWgtPrj::insertCmdRow(int id_cmd, const TData &record, int row)

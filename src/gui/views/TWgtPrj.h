@@ -9,6 +9,7 @@
 
 #include "core/TCodeView.h"
 #include "core/TData.h"
+#include "gui/forms/port_list.h"
 #include "gui/views/TSplitterPos.h"
 
 #include <QFrame>
@@ -104,6 +105,11 @@ private:
     // Runs the operation on every page, from the last tab to the first.
     template <typename F> void forEachPage(F op);
     void dropPage(int tabIndex);
+    // A new page in the tab at the index (-1: last), without rows.
+    TWgtConfig *makePage(int index, int id_cfg, const QString &name, const QString &description);
+    // Puts the configuration's rows in the page, shows the panel the others
+    // show and relays its signals.
+    void fillPage(TWgtConfig *page);
 
     QVBoxLayout *m_layout;
     QTabWidget *m_tabs;
@@ -113,5 +119,7 @@ private:
     enum class Panel { Description, Parameters, Log };
     Panel m_panel = Panel::Description;
     bool m_hideUnchecked = false;   // the pages hide their unchecked rows
+    // One list of serial ports for the forms of every page.
+    portlist::Holder m_ports;
     void showPanel(TWgtConfig *page) const;
 };
