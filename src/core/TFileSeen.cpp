@@ -4,6 +4,7 @@
 #include "core/TLang.h"
 #include "core/core_messages.h"
 #include "core/helpers.h"
+#include "core/list_merge.h"
 
 
 #include <QCryptographicHash>
@@ -99,6 +100,8 @@ bool TListFile::read(const QString &path, const QByteArray &text, QVector<TListE
         forget();
         return false;
     }
+    for (int i = 0; i < entries->size(); ++i)
+        (*entries)[i].origin = i;
     m_base = *entries;
     m_seen.note(path, text);
     return true;
@@ -126,16 +129,25 @@ TFileSeen::Outcome TListFile::save(const QString &path, const Mine &mine, const 
         }
         if (outcome != TFileSeen::Changed)
             return outcome;
-        QVector<TListEntry> read, merged;
-        QVector<int> fromMine;
+        QVector<TListEntry> read;
         TJsonExtra extra;
         QString why;
-        if (readListText(theirs, &read, &why, m_tree, &extra)
-            && mergeListEntries(m_base, entries, read, held, &merged, &fromMine)) {
-            show(merged, fromMine);
-            m_base = read;
-            m_extra = extra;
-        } else if (!askYesNo(lang.text(MSG_LIST_CHANGED_ASK).arg(path), parent, false)) {
+        QString question;
+        if (!readListText(theirs, &read, &why, m_tree, &extra)) {
+            question = lang.text(MSG_LIST_UNREADABLE_ASK).arg(path, why);
+        } else {
+            const TListMerge merge = mergeListEntries(m_base, entries, read, held);
+            if (merge.outcome == TListMerge::Merged) {
+                show(merge.merged, merge.fromMine);
+                m_base = read;
+                m_extra = extra;
+            } else if (merge.outcome == TListMerge::HeldRemoved) {
+                question = lang.text(MSG_LIST_HELD_REMOVED_ASK).arg(path, entries.at(merge.heldRemoved).name);
+            } else {
+                question = lang.text(MSG_LIST_CHANGED_ASK).arg(path);
+            }
+        }
+        if (!question.isEmpty() && !askYesNo(question, parent, false)) {
             *error = lang.text(MSG_FILE_KEPT);
             return TFileSeen::Changed;
         }

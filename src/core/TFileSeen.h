@@ -77,15 +77,19 @@ public:
     // The entries as this copy holds them now; held gets the indexes of
     // those that a merge may not remove.
     using Mine = std::function<QVector<TListEntry>(QVector<int> *held)>;
-    // Shows a merge: the merged entries and, for each, the index of the
-    // entry of mine that it is (-1: one the other copy added).
+    // Shows a merge: the merged entries (their origins now in what the
+    // other copy wrote) and, for each, the index of the entry of mine that
+    // it is (-1: one the other copy added).
     using Show = std::function<void(const QVector<TListEntry> &merged, const QVector<int> &fromMine)>;
     // Writes mine() to the file at path (TFileSeen::save) until it is
     // written: what another copy wrote meanwhile is merged in
     // (mergeListEntries) and shown, or where it cannot be, the user is
-    // asked, with parent, whether to write over it. Written: *written, when
-    // given, gets the bytes. Changed: the user kept the file (error says
-    // so).
+    // asked, with parent, whether to write over it, told why: both copies
+    // changed one entry, the other removed one that mine() holds, or the
+    // file is no list now. Written: *written, when given, gets the bytes,
+    // and the entries written are the ones the next save merges from (each
+    // the origin of its index). Changed: the user kept the file (error
+    // says so).
     TFileSeen::Outcome save(const QString &path, const Mine &mine, const Show &show, QWidget *parent, QString *error,
                             QByteArray *written = nullptr);
 

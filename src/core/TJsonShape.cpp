@@ -5,32 +5,50 @@
 #include "core/core_messages.h"
 #include "core/helpers.h"
 
-#include <QHash>
-#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLocale>
-#include <QSet>
 
+#include <algorithm>
 #include <cmath>
-#include <functional>
+#include <cstring>
+#include <utility>
 
 TJsonShape::TJsonShape(QString *error) : m_error(error)
 {
 }
 
-bool TJsonShape::top(const QJsonDocument &doc, QJsonObject *object)
+bool TJsonShape::document(const QByteArray &text, const QStringList &arrayPath, const QStringList &known,
+                          TJsonRaw *raw, const TJsonRaw **array)
 {
-    *object = doc.object();
-    if (doc.isObject())
+    *array = nullptr;
+    QJsonDocument doc;
+    if (!readJsonText(text, &doc, m_error))
+        return false;
+    // The JSON reader took the text, so this takes it too.
+    if (!scanJson(text, arrayPath, raw)) {
+        *m_error = lang.text(MSG_JSON_TOP);
+        return false;
+    }
+    bool isKnown = false;
+    if (kindOf(*raw, &isKnown) != Object)
+        return fail(lang.text(MSG_JSON_TOP), valueText(raw), kindText(Object));
+    if (!once(*raw, known + QStringList{QLatin1String(PRJ_VERSION), arrayPath.value(0)})
+        || !member(*raw, arrayPath.value(0), Array, array))
+        return false;
+    const TJsonRaw *version = raw->member(QLatin1String(PRJ_VERSION));
+    if (!version || (isKind(*version, WholeNumber) && whole(version) == 1))
         return true;
-    const QJsonValue found = doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(QJsonValue::Undefined);
-    return fail(lang.text(MSG_JSON_TOP), valueText(found), kindText(Object));
+    *m_error = lang.text(MSG_JSON_VERSION).arg(QString::fromUtf8(version->text()));
+    return false;
 }
 
-bool TJsonShape::enter(const QJsonValue &element, int place, int index, QJsonObject *object)
+bool TJsonShape::enter(const TJsonRaw &element, int place, int index, const QStringList &known)
 {
-    m_places << lang.text(place).arg(index + 1);
-    *object = element.toObject();
-    return element.isObject() || fail(QString(), valueText(element), kindText(Object));
+    m_places.append({place, index});
+    bool isKnown = false;
+    if (kindOf(element, &isKnown) != Object)
+        return fail(QString(), valueText(&element), kindText(Object));
+    return once(element, known);
 }
 
 void TJsonShape::leave()
@@ -38,10 +56,15 @@ void TJsonShape::leave()
     m_places.removeLast();
 }
 
-bool TJsonShape::member(const QJsonObject &object, const QString &key, Kind kind, QJsonValue *value)
+bool TJsonShape::member(const TJsonRaw &object, const QString &key, Kind kind, const TJsonRaw **value)
 {
-    *value = object.value(key);
-    return value->isUndefined() || isKind(*value, kind) || refuse(key, valueText(*value), kindText(kind));
+    *value = object.member(key);
+    return !*value || check(key, **value, kind);
+}
+
+bool TJsonShape::check(const QString &key, const TJsonRaw &value, Kind kind)
+{
+    return isKind(value, kind) || refuse(key, valueText(&value), kindText(kind));
 }
 
 bool TJsonShape::refuse(const QString &key, const QString &found, const QString &expected)
@@ -49,42 +72,55 @@ bool TJsonShape::refuse(const QString &key, const QString &found, const QString 
     return fail(lang.text(MSG_JSON_KEY).arg(key), found, expected);
 }
 
-bool TJsonShape::document(const QByteArray &text, const QString &arrayKey, QJsonObject *top, QJsonArray *array,
-                          TJsonRaw *raw)
+bool TJsonShape::once(const TJsonRaw &object, const QStringList &known)
 {
-    QJsonDocument doc;
-    QJsonValue member;
-    if (!readJsonText(text, &doc, m_error) || !this->top(doc, top)
-        || !this->member(*top, arrayKey, Array, &member))
-        return false;
-    *array = member.toArray();
-    // The JSON reader took the text, so this takes it too.
-    if (!scanJson(text, raw)) {
-        *m_error = lang.text(MSG_JSON_TOP);
+    for (int i = 1; i < object.keys.size(); ++i) {
+        const QString &key = object.keys.at(i);
+        if (!known.isEmpty() && !known.contains(key))
+            continue;
+        int before = 0;
+        while (before < i && object.keys.at(before) != key)
+            ++before;
+        if (before == i)
+            continue;
+        *m_error = lang.text(MSG_JSON_TWICE).arg(textLineAt(object.source, object.keyAt.at(i))).arg(key);
         return false;
     }
-    const QJsonValue version = top->value(QLatin1String(PRJ_VERSION));
-    if (version.isUndefined() || (version.isDouble() && version.toDouble() == 1))
-        return true;
-    const TJsonRaw *versionText = raw->member(QLatin1String(PRJ_VERSION));
-    *m_error = lang.text(MSG_JSON_VERSION)
-                   .arg(versionText ? QString::fromUtf8(versionText->text()) : valueText(version));
-    return false;
+    return true;
 }
 
-bool TJsonShape::isKind(const QJsonValue &value, Kind kind)
+TJsonShape::Kind TJsonShape::kindOf(const TJsonRaw &value, bool *known)
 {
+    *known = true;
+    switch (value.size > 0 ? value.source.at(value.from) : 0) {
+    case '{': return Object;
+    case '[': return Array;
+    case '"': return Text;
+    case 't': case 'f': case 'n': *known = false; return Flag;
+    default: return WholeNumber;   // a number, whole or not
+    }
+}
+
+bool TJsonShape::isKind(const TJsonRaw &value, Kind kind)
+{
+    bool known = false;
+    const Kind found = kindOf(value, &known);
     switch (kind) {
-    case Object: return value.isObject();
-    case Array: return value.isArray();
-    case Text: return value.isString();
+    case Object:
+    case Array:
+    case Text: return known && found == kind;
     case WholeNumber: {
+        if (!known || found != WholeNumber)
+            return false;
         // Whole numbers that a double holds exactly, far beyond any number
         // these files hold.
-        const double d = value.toDouble();
-        return value.isDouble() && std::floor(d) == d && std::fabs(d) <= 1e15;
+        const double d = value.text().toDouble();
+        return std::floor(d) == d && std::fabs(d) <= 1e15;
     }
-    case Flag: return value.isBool() || isKind(value, WholeNumber);
+    case Flag: {
+        const QByteArray text = value.text();
+        return text == "true" || text == "false" || isKind(value, WholeNumber);
+    }
     }
     return false;
 }
@@ -94,25 +130,44 @@ QString TJsonShape::kindText(Kind kind)
     return lang.text(kind == Flag ? MSG_JSON_FLAG : MSG_JSON_KIND + kind);
 }
 
-QString TJsonShape::valueText(const QJsonValue &value)
+QString TJsonShape::valueText(const TJsonRaw *value)
 {
-    switch (value.type()) {
-    case QJsonValue::Object: return kindText(Object);
-    case QJsonValue::Array: return kindText(Array);
-    case QJsonValue::String: return kindText(Text);
-    case QJsonValue::Double:
-        return lang.text(MSG_JSON_NUMBER).arg(QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest));
-    // The words of JSON itself, in every language.
-    case QJsonValue::Bool: return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    case QJsonValue::Null: return QStringLiteral("null");
-    case QJsonValue::Undefined: break;
-    }
-    return lang.text(MSG_JSON_NOTHING);
+    if (!value)
+        return lang.text(MSG_JSON_NOTHING);
+    bool known = false;
+    const Kind kind = kindOf(*value, &known);
+    if (!known)   // true, false and null: the words of JSON itself, in every language
+        return QString::fromUtf8(value->text());
+    if (kind != WholeNumber)
+        return kindText(kind);
+    return lang.text(MSG_JSON_NUMBER)
+        .arg(QString::number(value->text().toDouble(), 'g', QLocale::FloatingPointShortest));
+}
+
+QString TJsonShape::text(const TJsonRaw *value)
+{
+    return value ? jsonTextOf(value->source.constData() + value->from, value->size) : QString();
+}
+
+qint64 TJsonShape::whole(const TJsonRaw *value)
+{
+    return value ? qint64(value->text().toDouble()) : 0;
+}
+
+bool TJsonShape::flag(const TJsonRaw *value)
+{
+    if (!value)
+        return false;
+    const QByteArray text = value->text();
+    return text == "true" || (text != "false" && whole(value) != 0);
 }
 
 bool TJsonShape::fail(const QString &place, const QString &found, const QString &expected)
 {
-    QStringList places = m_places;
+    // The places are put in words only for a refusal.
+    QStringList places;
+    for (const QPair<int, int> &at : qAsConst(m_places))
+        places << lang.text(at.first).arg(at.second + 1);
     if (!place.isEmpty())
         places << place;
     *m_error = lang.text(MSG_JSON_SHAPE).arg(places.join(QStringLiteral(", ")), found, expected);
@@ -121,6 +176,48 @@ bool TJsonShape::fail(const QString &place, const QString &found, const QString 
 
 // ---- The text as it stands -------------------------------------------------
 
+QString jsonTextOf(const char *quoted, int size)
+{
+    // Taken from valid JSON: quotes at both ends, escapes well formed.
+    const char *const bom = "\xEF\xBB\xBF";
+    const int end = size - 1;
+    const char *const first = quoted + 1;
+    // Most texts hold no escape and begin with no byte-order mark.
+    if (!memchr(first, '\\', size_t(qMax(0, end - 1))) && (end - 1 < 3 || memcmp(first, bom, 3) != 0))
+        return QString::fromUtf8(first, end - 1);
+    QString out;
+    int at = 1;
+    while (at < end) {
+        int run = at;
+        while (run < end && quoted[run] != '\\')
+            ++run;
+        // A byte-order mark, which the UTF-8 decoder drops at the start of
+        // what it decodes, is a character of the text here.
+        while (run - at >= 3 && memcmp(quoted + at, bom, 3) == 0) {
+            out += QChar(0xFEFF);
+            at += 3;
+        }
+        out += QString::fromUtf8(quoted + at, run - at);
+        if (run >= end)
+            break;
+        const char c = quoted[run + 1];
+        at = run + 2;
+        switch (c) {
+        case 'b': out += QLatin1Char('\b'); break;
+        case 'f': out += QLatin1Char('\f'); break;
+        case 'n': out += QLatin1Char('\n'); break;
+        case 'r': out += QLatin1Char('\r'); break;
+        case 't': out += QLatin1Char('\t'); break;
+        case 'u':
+            out += QChar(QByteArray(quoted + at, 4).toUShort(nullptr, 16));
+            at += 4;
+            break;
+        default: out += QLatin1Char(c); break;   // '"', '\\', '/'
+        }
+    }
+    return out;
+}
+
 namespace {
 
 // Reads one value of a text that is valid JSON, as far as it can follow it;
@@ -128,7 +225,7 @@ namespace {
 class RawScanner
 {
 public:
-    explicit RawScanner(const QByteArray &text) : m_text(text) {}
+    RawScanner(const QByteArray &text, const QStringList &path) : m_text(text), m_path(path) {}
     RawScanner(const RawScanner &) = delete;
     RawScanner &operator=(const RawScanner &) = delete;
 
@@ -138,7 +235,7 @@ public:
         if (m_text.startsWith("\xEF\xBB\xBF"))
             m_at = 3;
         skipBlanks();
-        if (!value(raw, 0))
+        if (!value(raw, 0, 0))
             return false;
         skipBlanks();
         return m_at == m_text.size();
@@ -147,9 +244,6 @@ public:
 private:
     // Deeper than the JSON reader goes.
     static constexpr int MAX_DEPTH = 2048;
-    // The values whose members or elements are kept (TJsonRaw): the top
-    // level, its members and their elements.
-    static constexpr int KEPT_DEPTH = 3;
 
     void skipBlanks()
     {
@@ -179,8 +273,11 @@ private:
         }
         return false;
     }
-    // raw null: the value is passed over.
-    bool value(TJsonRaw *raw, int depth)
+    // raw null: the value is passed over. An object that its reader reads
+    // (the top, an element of an array of the path) is kept with its members
+    // when `level` is its level on the path (0 the top); an array of the
+    // path is kept with its elements when `level` is theirs; -1 neither.
+    bool value(TJsonRaw *raw, int depth, int level)
     {
         skipBlanks();
         if (m_at >= m_text.size() || depth > MAX_DEPTH)
@@ -191,25 +288,33 @@ private:
         if (c == '{' || c == '[') {
             ++m_at;
             const char close = c == '{' ? '}' : ']';
-            const bool keep = raw && depth < KEPT_DEPTH;
+            const bool keep = raw && level >= 0;
             if (!take(close)) {
                 do {
                     TJsonRaw element;
+                    int inner = keep && c == '[' ? level : -1;
                     if (c == '{') {
                         skipBlanks();
                         const int keyFrom = m_at;
-                        if (!string() || !take(':'))
+                        if (!string())
+                            return false;
+                        const int keyEnd = m_at;
+                        if (!take(':'))
                             return false;
                         if (keep) {
-                            const QByteArray keyText = m_text.mid(keyFrom, m_at - 1 - keyFrom).trimmed();
-                            raw->keyTexts.append(keyText);
-                            raw->keys.append(keyOf(keyText));
+                            raw->keys.append(jsonTextOf(m_text.constData() + keyFrom, keyEnd - keyFrom));
+                            raw->keyAt.append(keyFrom);
+                            raw->keySize.append(keyEnd - keyFrom);
+                            if (level < m_path.size() && raw->keys.last() == m_path.at(level))
+                                inner = level + 1;
                         }
                     }
-                    if (!value(keep ? &element : nullptr, depth + 1))
+                    // Every member of a kept object has its text.
+                    const bool kept = keep && (c == '{' || inner >= 0);
+                    if (!value(kept ? &element : nullptr, depth + 1, inner))
                         return false;
-                    if (keep)
-                        raw->values.append(element);
+                    if (kept)
+                        raw->values.append(std::move(element));
                 } while (take(','));
                 ok = take(close);
             }
@@ -227,14 +332,9 @@ private:
         }
         return ok;
     }
-    static QString keyOf(const QByteArray &keyText)
-    {
-        if (!keyText.contains('\\'))
-            return QString::fromUtf8(keyText.mid(1, keyText.size() - 2));
-        return QJsonDocument::fromJson("[" + keyText + "]").array().at(0).toString();
-    }
 
     const QByteArray m_text;
+    const QStringList m_path;
     int m_at = 0;
 };
 
@@ -246,23 +346,27 @@ const TJsonRaw *TJsonRaw::member(const QString &key) const
     return at < 0 || at >= values.size() ? nullptr : &values.at(at);
 }
 
-bool scanJson(const QByteArray &text, TJsonRaw *raw)
+bool scanJson(const QByteArray &text, const QStringList &arrayPath, TJsonRaw *raw)
 {
     *raw = TJsonRaw();
-    return RawScanner(text).document(raw);
+    return RawScanner(text, arrayPath).document(raw);
 }
 
 TJsonExtra extraMembers(const TJsonRaw &object, const QStringList &known, const QString &arrayKey)
 {
     TJsonExtra extra;
-    const bool hasArray = object.keys.contains(arrayKey);
+    // No array: an empty key is a member like any other.
+    const auto isArray = [&arrayKey](const QString &key) { return !arrayKey.isEmpty() && key == arrayKey; };
+    const bool hasArray = std::any_of(object.keys.cbegin(), object.keys.cend(), isArray);
     bool after = false;
     for (int i = 0; i < object.keys.size() && i < object.values.size(); ++i) {
-        if (hasArray && object.keys.at(i) == arrayKey)
+        if (hasArray && isArray(object.keys.at(i)))
             after = true;
-        if (known.contains(object.keys.at(i)) || object.keys.at(i) == arrayKey)
+        if (known.contains(object.keys.at(i)) || isArray(object.keys.at(i)))
             continue;
-        const QString member = QString::fromUtf8(object.keyTexts.at(i) + ": " + object.values.at(i).text());
+        // Sized: a NUL byte in the text is a character of it.
+        const QByteArray text = object.keyText(i) + ": " + object.values.at(i).text();
+        const QString member = QString::fromUtf8(text.constData(), text.size());
         (after ? extra.after : extra.before).append(member);
     }
     return extra;
@@ -292,20 +396,19 @@ bool readListText(const QByteArray &text, QVector<TListEntry> *entries, QString 
         return false;
     }
     TJsonShape shape(error);
-    QJsonObject top;
-    QJsonArray elements;
     TJsonRaw raw;
-    if (!shape.document(text, PRJLIST_LIST, &top, &elements, &raw))
+    const TJsonRaw *list = nullptr;
+    if (!shape.document(text, {PRJLIST_LIST}, {}, &raw, &list))
         return false;
     QStringList known{PRJLIST_NAME, PRJLIST_FILE};
     if (tree)
         known << PRJLIST_PARENT << PRJLIST_EXPAND;
-    const TJsonRaw *rawList = raw.member(PRJLIST_LIST);
-    entries->reserve(elements.size());
-    for (int i = 0; i < elements.size(); ++i) {
-        QJsonObject entry;
-        QJsonValue name, file, parent, expand;
-        if (!shape.enter(elements.at(i), MSG_JSON_ENTRY, i, &entry)
+    const int count = list ? list->values.size() : 0;
+    entries->reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const TJsonRaw &entry = list->values.at(i);
+        const TJsonRaw *name = nullptr, *file = nullptr, *parent = nullptr, *expand = nullptr;
+        if (!shape.enter(entry, MSG_JSON_ENTRY, i, known)
             || !shape.member(entry, PRJLIST_NAME, TJsonShape::Text, &name)
             || !shape.member(entry, PRJLIST_FILE, TJsonShape::Text, &file)
             || (tree
@@ -314,15 +417,15 @@ bool readListText(const QByteArray &text, QVector<TListEntry> *entries, QString 
             entries->clear();
             return false;
         }
-        TListEntry read{name.toString(), file.toString(), {}, TJsonShape::whole(parent), TJsonShape::flag(expand)};
+        TListEntry read{TJsonShape::text(name), TJsonShape::text(file), {}, TJsonShape::whole(parent),
+                        TJsonShape::flag(expand)};
         // Entries come in pre-order: a parent is one read before.
         if (read.parent < 0 || read.parent > i) {
             shape.refuse(PRJLIST_PARENT, TJsonShape::valueText(parent), lang.text(MSG_LIST_PARENT).arg(i + 1));
             entries->clear();
             return false;
         }
-        if (rawList && i < rawList->values.size())
-            read.extra = extraMembers(rawList->values.at(i), known, QString()).before;
+        read.extra = extraMembers(entry, known, QString()).before;
         entries->append(read);
         shape.leave();
     }
@@ -354,127 +457,4 @@ QByteArray listText(const QVector<TListEntry> &entries, const TJsonExtra &extra,
     for (const QString &line : qAsConst(lines))
         text += line.toUtf8() + lineEnd;
     return text;
-}
-
-// ---- Merging lists ---------------------------------------------------------------
-
-namespace {
-
-// A list of entries by key: an entry's key is its name, file and other
-// members with its parents' before them, and the count of equal siblings
-// before it, so that it names the same entry in every list that has it.
-struct KeyedList
-{
-    QStringList keys;
-    QHash<QString, int> index;
-    QHash<QString, QStringList> children;   // by the parent's key ("" the top)
-    QHash<QString, QString> parentOf;
-
-    explicit KeyedList(const QVector<TListEntry> &entries)
-    {
-        QHash<QString, int> equal;
-        for (int i = 0; i < entries.size(); ++i) {
-            const TListEntry &e = entries.at(i);
-            const QString parent = e.parent > 0 && e.parent <= i ? keys.at(int(e.parent - 1)) : QString();
-            const QString text = parent + QChar(0x1e) + e.name + QChar(0x1f) + e.file + QChar(0x1f)
-                                 + e.extra.join(QChar(0x1f)) + QChar(0x1d);
-            const QString key = text + QString::number(equal[text]++);
-            keys.append(key);
-            index.insert(key, i);
-            children[parent].append(key);
-            parentOf.insert(key, parent);
-        }
-    }
-    bool has(const QString &key) const { return index.contains(key); }
-};
-
-QStringList only(const QStringList &keys, const std::function<bool(const QString &)> &keep)
-{
-    QStringList kept;
-    for (const QString &key : keys)
-        if (keep(key))
-            kept.append(key);
-    return kept;
-}
-
-} // namespace
-
-bool mergeListEntries(const QVector<TListEntry> &base, const QVector<TListEntry> &mine,
-                      const QVector<TListEntry> &theirs, const QVector<int> &held,
-                      QVector<TListEntry> *merged, QVector<int> *fromMine)
-{
-    merged->clear();
-    fromMine->clear();
-    const KeyedList b(base), m(mine), t(theirs);
-    // What stays: what both kept, and what either added.
-    QSet<QString> result;
-    for (const QString &key : m.keys)
-        if (t.has(key) || !b.has(key))
-            result.insert(key);
-    for (const QString &key : t.keys)
-        if (!b.has(key))
-            result.insert(key);
-    for (const QString &key : qAsConst(result)) {
-        const QString parent = m.has(key) ? m.parentOf.value(key) : t.parentOf.value(key);
-        if (!parent.isEmpty() && !result.contains(parent))
-            return false;   // removed by one, with an entry below it the other added
-    }
-    for (int h : held)
-        if (h >= 0 && h < m.keys.size() && !result.contains(m.keys.at(h)))
-            return false;
-    const auto addedBelow = [&](const KeyedList &side, const QString &parent) {
-        for (const QString &key : side.children.value(parent))
-            if (!b.has(key))
-                return true;
-        return false;
-    };
-    for (const QString &key : b.keys)
-        if (!m.has(key) && !t.has(key) && addedBelow(m, b.parentOf.value(key)) && addedBelow(t, b.parentOf.value(key)))
-            return false;   // replaced by both
-
-    // The children of each parent: in the order one of the two changed, the
-    // other's added entries each after the one before it there.
-    QHash<QString, QStringList> order;
-    // Every entry that stays may be a parent, and so is the top.
-    QStringList parents = result.values();
-    parents.prepend(QString());
-    for (const QString &parent : qAsConst(parents)) {
-        const auto common = [&](const QString &key) { return b.has(key) && m.has(key) && t.has(key); };
-        const QStringList inBase = only(b.children.value(parent), common);
-        const QStringList inMine = only(m.children.value(parent), common);
-        const QStringList inTheirs = only(t.children.value(parent), common);
-        if (inMine != inBase && inTheirs != inBase && inMine != inTheirs)
-            return false;
-        const bool theirOrder = inTheirs != inBase && inMine == inBase;
-        const auto kept = [&](const QString &key) { return result.contains(key); };
-        const QStringList first = only((theirOrder ? t : m).children.value(parent), kept);
-        const QSet<QString> inFirst(first.cbegin(), first.cend());
-        // The other's entries that the first has not, by the entry of the
-        // first that they follow there ("" the start).
-        QHash<QString, QStringList> following;
-        QString before;
-        for (const QString &key : only((theirOrder ? m : t).children.value(parent), kept)) {
-            if (inFirst.contains(key))
-                before = key;
-            else
-                following[before].append(key);
-        }
-        QStringList seq = following.value(QString());
-        for (const QString &key : first)
-            seq << key << following.value(key);
-        order.insert(parent, seq);
-    }
-
-    const std::function<void(const QString &, qint64)> emitChildren = [&](const QString &parent, qint64 number) {
-        for (const QString &key : order.value(parent)) {
-            const bool own = m.has(key);
-            TListEntry entry = own ? mine.at(m.index.value(key)) : theirs.at(t.index.value(key));
-            entry.parent = number;
-            merged->append(entry);
-            fromMine->append(own ? m.index.value(key) : -1);
-            emitChildren(key, merged->size());
-        }
-    };
-    emitChildren(QString(), 0);
-    return true;
 }

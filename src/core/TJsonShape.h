@@ -17,12 +17,15 @@
 // the ones it reads (TJsonExtra), each as the file holds it, go back into
 // the file where they stood at the next save. A "version" other than the one
 // the program writes (1; none at all reads as 1) is refused, naming it: the
-// file is of a kind the program cannot read without losing something.
+// file is of a kind the program cannot read without losing something. So is
+// a member the reader reads given twice in one object (a JSON reader keeps
+// one of the two), naming its line.
+//
+// Values are read from the text as it stands (TJsonRaw), so that a text
+// comes back whole: NUL characters, a byte-order mark at its start.
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QJsonValue>
+#include <QByteArray>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -38,46 +41,57 @@ public:
     // The text of a refusal goes to *error.
     explicit TJsonShape(QString *error);
 
-    // A file's text: valid JSON (readJsonText) whose top level is an object,
-    // its member arrayKey, when there, an array, and its "version" missing or
-    // 1 (a refusal of another names it as the text holds it). raw gets the
-    // text as it stands (scanJson).
-    bool document(const QByteArray &text, const QString &arrayKey, QJsonObject *top, QJsonArray *array,
-                  TJsonRaw *raw);
-    // Element `index` (from 0) of an array, which must be an object; the
+    // A file's text: valid JSON (readJsonText) whose top level is an object
+    // that gives none of `known` or arrayPath's first key twice, its member
+    // arrayPath[0], when there, an array (*array, null when missing), and
+    // its "version" missing or 1 (a refusal of another names it as the text
+    // holds it). raw gets the text as it stands (scanJson along arrayPath).
+    bool document(const QByteArray &text, const QStringList &arrayPath, const QStringList &known, TJsonRaw *raw,
+                  const TJsonRaw **array);
+    // Element `index` (from 0) of an array, which must be an object giving
+    // none of `known` twice (all its members when known is empty); the
     // place message `place` ("configuration %1") names it with index + 1.
     // The reads until leave() are within it.
-    bool enter(const QJsonValue &element, int place, int index, QJsonObject *object);
+    bool enter(const TJsonRaw &element, int place, int index, const QStringList &known);
     void leave();
     // A member of an object of the current place: one that is there must be
-    // of the kind; one that is not there gives an undefined value.
-    bool member(const QJsonObject &object, const QString &key, Kind kind, QJsonValue *value);
+    // of the kind; *value is null for one that is not there.
+    bool member(const TJsonRaw &object, const QString &key, Kind kind, const TJsonRaw **value);
+    // The value of member `key` of an object of the current place, which
+    // must be of the kind.
+    bool check(const QString &key, const TJsonRaw &value, Kind kind);
     // A member of the right kind whose value the reader cannot take: what it
     // holds and what was expected there, as texts.
     bool refuse(const QString &key, const QString &found, const QString &expected);
 
     // How a refusal tells a value: "an object", "the number 100", "null"...
-    static QString valueText(const QJsonValue &value);
-    // The value of a member checked as a whole number.
-    static qint64 whole(const QJsonValue &value) { return qint64(value.toDouble()); }
+    // (nothing there for null).
+    static QString valueText(const TJsonRaw *value);
+    // The value of a member checked as a text; empty when left out.
+    static QString text(const TJsonRaw *value);
+    // The value of a member checked as a whole number; 0 when left out.
+    static qint64 whole(const TJsonRaw *value);
     // The value of a member checked as a flag; not set when left out.
-    static bool flag(const QJsonValue &value) { return value.isBool() ? value.toBool() : whole(value) != 0; }
+    static bool flag(const TJsonRaw *value);
 
 private:
-    bool top(const QJsonDocument &doc, QJsonObject *object);
-    static bool isKind(const QJsonValue &value, Kind kind);
+    static Kind kindOf(const TJsonRaw &value, bool *known);
+    static bool isKind(const TJsonRaw &value, Kind kind);
     static QString kindText(Kind kind);
+    bool once(const TJsonRaw &object, const QStringList &known);
     bool fail(const QString &place, const QString &found, const QString &expected);
 
     QString *m_error;
-    QStringList m_places;
+    QVector<QPair<int, int>> m_places;   // place messages and indexes, outermost first
 };
 
 // A valid JSON text (readJsonText took it) as it stands: each value's own
-// text, an object's members in their order (keys with the text of each as
-// it stands) and an array's elements, as deep as the files' readers look:
-// the top level's members, their elements and the members of those (a
-// configuration's, a list entry's). A deeper value has its text only.
+// text, an object's members in their order (keys as texts, with the text
+// and place of each as it stands) and an array's elements, as deep as the
+// files' readers look: the top level's members, the elements of its array
+// of arrayPath[0] and their members, the elements of their arrays of
+// arrayPath[1] and their members (a project's commands). A deeper value
+// has its text only.
 struct TJsonRaw
 {
     // The value's text: where it stands in the whole text (which every
@@ -87,13 +101,19 @@ struct TJsonRaw
     int from = 0;
     int size = 0;
     QStringList keys;
-    QVector<QByteArray> keyTexts;
+    QVector<int> keyAt;     // where each key's text stands in the whole text
+    QVector<int> keySize;   // and how long it is
     QVector<TJsonRaw> values;
+    // The text of key i as it stands (quotes and escapes).
+    QByteArray keyText(int i) const { return source.mid(keyAt.at(i), keySize.at(i)); }
     // The member of that key; null when there is none.
     const TJsonRaw *member(const QString &key) const;
 };
 // False when the text is not one that readJsonText takes.
-bool scanJson(const QByteArray &text, TJsonRaw *raw);
+bool scanJson(const QByteArray &text, const QStringList &arrayPath, TJsonRaw *raw);
+// The text a JSON string's text (size bytes at quoted, quotes and escapes
+// included) stands for, whole.
+QString jsonTextOf(const char *quoted, int size);
 
 // The members of an object that its reader does not know, each as the file
 // holds it ("key": value), in their order: those that stood before the
@@ -131,6 +151,10 @@ struct TListEntry
     // the top.
     qint64 parent = 0;
     bool expand = false;
+    // Which entry of the list as last read or written this one is, through
+    // renames and moves (-1: one added since); kept by whoever holds the
+    // entries, for a merge with another copy's (list_merge.h).
+    int origin = -1;
 };
 // The list file's text, refused when it is empty, no valid JSON, of another
 // shape or another version (TJsonShape::document), with the reason in
@@ -144,19 +168,3 @@ bool readListText(const QByteArray &text, QVector<TListEntry> *entries, QString 
 // (extra) and of each entry that the reader did not know; every line ended
 // by lineEnd.
 QByteArray listText(const QVector<TListEntry> &entries, const TJsonExtra &extra, bool tree, const char *lineEnd);
-
-// The entries of a list as this copy of the program read or last wrote them
-// (base), as it holds them now (mine) and as the file holds them now that
-// another copy wrote it (theirs), merged entry by entry into *merged: the
-// other copy's entries added, removed, edited or reordered since base, and
-// this copy's changes as well. An entry is the same in two lists when its
-// name, file and other members and those of its parents are; how it is
-// expanded is this copy's. fromMine gets, for each merged entry, the index
-// of the entry of mine that it is (-1 for one the other copy added). False
-// where the two changed the same place differently (an entry both changed
-// or replaced, an entry one removed where the other added below it, the
-// order of the same entries both changed), or where the merge would remove
-// an entry of mine that `held` names: the caller asks then.
-bool mergeListEntries(const QVector<TListEntry> &base, const QVector<TListEntry> &mine,
-                      const QVector<TListEntry> &theirs, const QVector<int> &held,
-                      QVector<TListEntry> *merged, QVector<int> *fromMine);

@@ -49,8 +49,15 @@ constexpr int MSG_COUNT_FORMS = 586;
 // the file holds it (TJsonShape::document).
 constexpr int MSG_JSON_VERSION = 594;
 // Whether to write this copy's project list or catalogue over the file that
-// another copy changed in the same entries (%1 the file).
+// another copy changed in entries this copy changed too (%1 the file)...
 constexpr int MSG_LIST_CHANGED_ASK = 595;
+// ... where another copy removed the entry this copy stands on (%2 its name)...
+constexpr int MSG_LIST_HELD_REMOVED_ASK = 608;
+// ... or left what no longer reads as a list (%2 why).
+constexpr int MSG_LIST_UNREADABLE_ASK = 609;
+// A JSON file whose object gives a member its reader reads twice: "%1" the
+// line of the second, "%2" its key (TJsonShape::document).
+constexpr int MSG_JSON_TWICE = 610;
 // Why such a file was not written: another copy changed it, and it is kept.
 constexpr int MSG_FILE_KEPT = 597;
 // Why the settings were not written: a line of the file ("%1" its number,

@@ -104,6 +104,9 @@ QString jsonStringText(const QString &text);
 // (the character the reader stopped at, lines ended by LF, CR LF or CR,
 // columns counted in characters).
 bool readJsonText(const QByteArray &text, QJsonDocument *doc, QString *error);
+// The line (from 1) of the text that the byte at `at` stands on; lines end
+// with LF, CR LF or a lone CR. lineStart, when given, gets where it begins.
+int textLineAt(const QByteArray &text, int at, int *lineStart = nullptr);
 
 // ---- Log file --------------------------------------------------------------
 

@@ -7,6 +7,8 @@ target_sources(velkorlib PRIVATE
     core/helpers.h
     core/iniText.cpp
     core/iniText.h
+    core/list_merge.cpp
+    core/list_merge.h
     core/platform.cpp
     core/platform.h
     core/TAppData.cpp

@@ -2,8 +2,6 @@
 
 #include <QFile>
 #include <QHash>
-#include <QJsonArray>
-#include <QJsonObject>
 #include <QStringList>
 
 #include "core/TFileSeen.h"
@@ -109,34 +107,32 @@ bool TCtrlProject::parseJson(const QByteArray &bytes, TDataPrj *project)
     };
     QList<Cfg> cfgs;
     TJsonShape shape(&m_lastError);
-    QJsonObject top;
-    QJsonArray cfgValues;
     TJsonRaw raw;
-    if (!shape.document(bytes, PRJ_CONFIGURATIONS, &top, &cfgValues, &raw))
+    const TJsonRaw *cfgValues = nullptr;
+    if (!shape.document(bytes, {PRJ_CONFIGURATIONS, PRJ_COMMANDS}, {}, &raw, &cfgValues))
         return false;
-    const TJsonRaw *rawCfgs = raw.member(PRJ_CONFIGURATIONS);
-    for (int i = 0; i < cfgValues.size(); ++i) {
-        QJsonObject cfg;
-        QJsonValue name, description, cmdArray;
-        if (!shape.enter(cfgValues.at(i), MSG_CONFIGURATION, i, &cfg)
+    const int cfgCount = cfgValues ? cfgValues->values.size() : 0;
+    for (int i = 0; i < cfgCount; ++i) {
+        const TJsonRaw &cfg = cfgValues->values.at(i);
+        const TJsonRaw *name = nullptr, *description = nullptr, *cmdArray = nullptr;
+        if (!shape.enter(cfg, MSG_CONFIGURATION, i, {PRJ_NAME, PRJ_DESCRIPTION, PRJ_COMMANDS})
             || !shape.member(cfg, PRJ_NAME, TJsonShape::Text, &name)
             || !shape.member(cfg, PRJ_DESCRIPTION, TJsonShape::Text, &description)
             || !shape.member(cfg, PRJ_COMMANDS, TJsonShape::Array, &cmdArray))
             return false;
-        cfgs.append({name.toString(), description.toString(), {}, {}});
-        if (rawCfgs && i < rawCfgs->values.size())
-            cfgs.last().extra = extraMembers(rawCfgs->values.at(i), {PRJ_NAME, PRJ_DESCRIPTION}, PRJ_COMMANDS);
-        const QJsonArray cmdValues = cmdArray.toArray();
-        for (int j = 0; j < cmdValues.size(); ++j) {
-            QJsonObject cmd;
-            if (!shape.enter(cmdValues.at(j), MSG_COMMAND, j, &cmd))
+        cfgs.append({TJsonShape::text(name), TJsonShape::text(description), {},
+                     extraMembers(cfg, {PRJ_NAME, PRJ_DESCRIPTION}, PRJ_COMMANDS)});
+        const int cmdCount = cmdArray ? cmdArray->values.size() : 0;
+        for (int j = 0; j < cmdCount; ++j) {
+            const TJsonRaw &cmd = cmdArray->values.at(j);
+            // Every member is a parameter: none may come twice.
+            if (!shape.enter(cmd, MSG_COMMAND, j, {}))
                 return false;
             TData data;
-            for (auto it = cmd.constBegin(); it != cmd.constEnd(); ++it) {
-                QJsonValue value;
-                if (!shape.member(cmd, it.key(), TJsonShape::Text, &value))
+            for (int k = 0; k < cmd.keys.size(); ++k) {
+                if (!shape.check(cmd.keys.at(k), cmd.values.at(k), TJsonShape::Text))
                     return false;
-                data.insert(it.key(), value.toString());
+                data.insert(cmd.keys.at(k), TJsonShape::text(&cmd.values.at(k)));
             }
             cfgs.last().cmds.append(data);
             shape.leave();
@@ -197,7 +193,7 @@ QString TCtrlProject::projectText(TDataPrj *project)
             if (j > 0)
                 cmdText += QLatin1String(",\n");
             const QString cmdCode = cmd->cmd();
-            cmdText += QLatin1String("                {") + pair(REC_STATUS, cmd->statusText())
+            cmdText += QLatin1String("                {") + pair(REC_STATUS, cmd->fileStatusText())
                        + QLatin1String(", ") + pair(REC_CMD, cmdCode);
             const TData params = cmd->params();
             QStringList keys = params.keys();
@@ -242,9 +238,18 @@ TCtrlProject::SaveResult TCtrlProject::save(const QString &fileName, TDataPrj *p
     // fails still knows what the file held before.
     TFileSeen anyFile;
     TFileSeen &seen = overwrite ? anyFile : project->fileSeen();
-    QByteArray theirs;
-    const TFileSeen::Outcome outcome = seen.save(fileName, projectText(project).toUtf8(), true, &m_lastError, &theirs);
+    const TFileSeen::Outcome outcome = seen.save(fileName, projectText(project).toUtf8(), true, &m_lastError, &m_found);
     if (outcome == TFileSeen::Written && overwrite)
         project->fileSeen() = anyFile;
+    return outcome == TFileSeen::Written ? Saved : outcome == TFileSeen::Changed ? Changed : Failed;
+}
+
+TCtrlProject::SaveResult TCtrlProject::saveOver(const QString &fileName, TDataPrj *project)
+{
+    TFileSeen asked;
+    asked.note(fileName, m_found);
+    const TFileSeen::Outcome outcome = asked.save(fileName, projectText(project).toUtf8(), true, &m_lastError, &m_found);
+    if (outcome == TFileSeen::Written)
+        project->fileSeen() = asked;
     return outcome == TFileSeen::Written ? Saved : outcome == TFileSeen::Changed ? Changed : Failed;
 }

@@ -31,6 +31,10 @@ public:
     SaveResult save(const QString &fileName, TDataPrj *project, bool overwrite);
     // Written whatever the file holds now.
     bool save(const QString &fileName, TDataPrj *project) { return save(fileName, project, true) == Saved; }
+    // After a save that found the file changed (Changed): written over
+    // what the file held then, which the user was asked about; a file that
+    // changed again since is left as it stands (Changed again, to ask anew).
+    SaveResult saveOver(const QString &fileName, TDataPrj *project);
     bool readFile(const QString &fileName, QByteArray &bytes);
     // Adds the configurations and commands of the text to the project: an
     // object whose "configurations" is an array of objects, each with the
@@ -58,4 +62,5 @@ private:
     Q_DISABLE_COPY(TCtrlProject)
 
     QString m_lastError;
+    QByteArray m_found;   // what the file held when a save found it changed
 };

@@ -51,6 +51,7 @@ void TDataCmd::setStatus(bool status)
     m_status = status;
     m_statusDamaged = false;
     m_statusText.clear();
+    m_statusRead.clear();
 }
 
 void TDataCmd::setStoredStatus(const QVariant &stored)
@@ -61,6 +62,8 @@ void TDataCmd::setStoredStatus(const QVariant &stored)
     m_statusDamaged = stored.isValid() && !schema::readFlag(stored, on);
     m_status = m_statusDamaged || on;
     m_statusText = m_statusDamaged ? stored.toString() : QString();
+    const QString text = stored.userType() == QMetaType::QString ? stored.toString() : QString();
+    m_statusRead = m_statusDamaged || text == QLatin1String("1") || text == QLatin1String("0") ? QString() : text;
 }
 
 bool TDataCmd::statusDamaged() const
@@ -75,6 +78,12 @@ QString TDataCmd::statusText() const
     if (m_statusDamaged)
         return m_statusText;
     return m_status ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+QString TDataCmd::fileStatusText() const
+{
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_statusRead.isNull() ? statusText() : m_statusRead;
 }
 
 bool TDataCmd::validDev() const

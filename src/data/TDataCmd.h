@@ -33,6 +33,10 @@ public:
     bool statusDamaged() const;
     // "1" or "0", or the damaged text as stored.
     QString statusText() const;
+    // What the project file holds for it: statusText(), or a text of the
+    // flag other than "1" and "0" ("2", "true") as it was read, until the
+    // status is set.
+    QString fileStatusText() const;
     bool validDev() const;
     void setValidDev(bool valid);
     bool validParam() const;
@@ -86,6 +90,7 @@ private:
     bool m_status;
     bool m_statusDamaged = false;
     QString m_statusText;   // the damaged "status" as stored
+    QString m_statusRead;   // a sound "status" read in another form than "1" or "0"
     bool m_validDev = false;
     bool m_validParam = false;
     QString m_cmd;

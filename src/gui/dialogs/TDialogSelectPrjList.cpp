@@ -183,8 +183,10 @@ QVector<TListEntry> TDialogSelectPrjList::rows() const
     for (int i = 0; i < m_table->rowCount(); ++i) {
         const QTableWidgetItem *name = m_table->item(i, 0);
         const QTableWidgetItem *file = m_table->item(i, 1);
+        const QVariant origin = name ? name->data(ORIGIN_ROLE) : QVariant();
         list.append({name ? name->text() : QString(), file ? file->text() : QString(),
-                     name ? name->data(Qt::UserRole).toStringList() : QStringList(), 0, false});
+                     name ? name->data(Qt::UserRole).toStringList() : QStringList(), 0, false,
+                     origin.isValid() ? origin.toInt() : -1});
     }
     return list;
 }
@@ -196,6 +198,7 @@ void TDialogSelectPrjList::setRows(const QVector<TListEntry> &rows)
     for (int i = 0; i < rows.size(); ++i) {
         auto *name = new QTableWidgetItem(rows.at(i).name);
         name->setData(Qt::UserRole, rows.at(i).extra);
+        name->setData(ORIGIN_ROLE, rows.at(i).origin);
         m_table->setItem(i, 0, name);
         m_table->setItem(i, 1, new QTableWidgetItem(rows.at(i).file));
     }
@@ -218,7 +221,12 @@ bool TDialogSelectPrjList::saveCatalogue(const QString &path)
     const TFileSeen::Outcome outcome =
         m_list.save(path, [this](QVector<int> *) { return rows(); }, show, this, &m_error);
     m_saveDeclined = outcome == TFileSeen::Changed;
-    return outcome == TFileSeen::Written;
+    if (outcome != TFileSeen::Written)
+        return false;
+    for (int i = 0; i < m_table->rowCount(); ++i)
+        if (QTableWidgetItem *name = m_table->item(i, 0))
+            name->setData(ORIGIN_ROLE, i);
+    return true;
 }
 
 void TDialogSelectPrjList::setCurrentList(const QString &name, const QString &file)
@@ -366,8 +374,15 @@ void TDialogSelectPrjList::slotEdit()
     QString file = currentFile();
     if (!editEntry(lang.text(166), &name, &file))
         return;
-    m_table->setItem(row, 0, new QTableWidgetItem(name));
-    m_table->setItem(row, 1, new QTableWidgetItem(file));
+    // The row stays the entry it was, with the members the dialog does not
+    // show.
+    const auto cell = [this, row](int column) {
+        if (!m_table->item(row, column))
+            m_table->setItem(row, column, new QTableWidgetItem);
+        return m_table->item(row, column);
+    };
+    cell(0)->setText(name);
+    cell(1)->setText(file);
     m_table->resizeColumnToContents(0);
     setModified();
 }

@@ -120,4 +120,7 @@ private:
     QString m_error;
     TListFile m_list{false, "\n", true};   // entries at the top, lines ended by LF, written as text
     bool m_saveDeclined = false;
+    // Which entry of the file as last read or written a row is
+    // (TListEntry::origin); none for one added since.
+    static constexpr int ORIGIN_ROLE = Qt::UserRole + 1;
 };

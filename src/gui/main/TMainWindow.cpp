@@ -518,14 +518,15 @@ bool TMainWindow::saveProjectAsking(const QString &path, QWidget *parent, QStrin
 {
     TCtrlProject ctrl;
     // A file another copy changed since this one read or saved it is
-    // written over only when the user says so.
+    // written over only when the user says so, and only as it was when
+    // asked: changed again meanwhile, it is asked about again.
     TCtrlProject::SaveResult result = ctrl.save(path, &dataPrj, false);
-    if (result == TCtrlProject::Changed) {
+    while (result == TCtrlProject::Changed) {
         if (!askYesNo(lang.text(MSG_PRJ_CHANGED_ASK).arg(dataPrj.prjName(), path), parent, false)) {
             *error = lang.text(MSG_FILE_KEPT);
             return false;
         }
-        result = ctrl.save(path, &dataPrj, true);
+        result = ctrl.saveOver(path, &dataPrj);
     }
     *error = ctrl.lastError();
     return result == TCtrlProject::Saved;

@@ -161,7 +161,7 @@ bool TWgtPrjList::load(const QString &name, const QString &file, int expandMode)
     m_name->setText(QString());
     m_filter->clear();
     m_filterText.clear();
-    m_expandStates.clear();
+    m_userExpanded.clear();
     m_tree->clear();
     m_errorText.clear();
 
@@ -196,12 +196,12 @@ void TWgtPrjList::fillTree(const QVector<TListEntry> &entries, const QVector<int
         const TListEntry &entry = entries.at(i);
         const int from = fromItems.value(i, -1);
         QTreeWidgetItem *item = from >= 0 ? items.at(from) : new QTreeWidgetItem;
-        if (from < 0) {
-            item->setText(0, entry.name);
-            item->setText(1, entry.file);
-            item->setData(0, Qt::UserRole, entry.extra);
-            setIcon(item);
-        }
+        // An entry of this copy's takes what the other copy edited of it.
+        item->setText(0, entry.name);
+        item->setText(1, entry.file);
+        item->setData(0, Qt::UserRole, entry.extra);
+        item->setData(0, ORIGIN_ROLE, entry.origin);
+        setIcon(item);
         if (entry.parent > 0)
             byNumber.at(int(entry.parent - 1))->addChild(item);
         else
@@ -215,12 +215,30 @@ void TWgtPrjList::fillTree(const QVector<TListEntry> &entries, const QVector<int
     }
 }
 
+bool TWgtPrjList::isUserExpanded(const QTreeWidgetItem *item) const
+{
+    // While a filter shows every entry expanded, the user's states are the
+    // ones it remembered; an entry added meanwhile has none and is collapsed.
+    return m_filterText.isEmpty() ? item->isExpanded() : m_userExpanded.value(item, false);
+}
+
+void TWgtPrjList::forgetItems(QTreeWidgetItem *item)
+{
+    if (m_userExpanded.isEmpty())
+        return;
+    QList<QTreeWidgetItem *> gone;
+    collectPreOrder(item, gone);
+    for (QTreeWidgetItem *g : qAsConst(gone))
+        m_userExpanded.remove(g);
+}
+
 QVector<TListEntry> TWgtPrjList::entries(QList<QTreeWidgetItem *> *items) const
 {
     QVector<TListEntry> list;
     const std::function<void(QTreeWidgetItem *, int)> walk = [&](QTreeWidgetItem *item, int parent) {
+        const QVariant origin = item->data(0, ORIGIN_ROLE);
         list.append({item->text(0), item->text(1), item->data(0, Qt::UserRole).toStringList(), parent,
-                     item->isExpanded()});
+                     isUserExpanded(item), origin.isValid() ? origin.toInt() : -1});
         if (items)
             items->append(item);
         const int own = list.size();
@@ -282,6 +300,12 @@ bool TWgtPrjList::saveList()
     };
     const TFileSeen::Outcome outcome = m_list.save(m_listFile, mine, show, this, &m_saveError, &m_cleanBytes);
     m_saveDeclined = outcome == TFileSeen::Changed;
+    if (outcome == TFileSeen::Written) {
+        // Nothing shown changes.
+        const QSignalBlocker blocker(m_tree->model());
+        for (int i = 0; i < items.size(); ++i)
+            items.at(i)->setData(0, ORIGIN_ROLE, i);
+    }
     return outcome == TFileSeen::Written;
 }
 
@@ -416,6 +440,7 @@ bool TWgtPrjList::removeCurrent()
     {
         const QSignalBlocker blocker(m_tree);
         m_tree->setCurrentItem(nullptr);
+        forgetItems(item);
         delete item;
     }
     if (next)
@@ -430,8 +455,11 @@ bool TWgtPrjList::removeChildren()
     QTreeWidgetItem *item = m_tree->currentItem();
     if (!item)
         return true;
-    while (item->childCount() > 0)
-        delete item->takeChild(item->childCount() - 1);
+    while (item->childCount() > 0) {
+        QTreeWidgetItem *child = item->takeChild(item->childCount() - 1);
+        forgetItems(child);
+        delete child;
+    }
     return true;
 }
 
@@ -476,10 +504,12 @@ QList<QTreeWidgetItem *> TWgtPrjList::walkOrder() const
 void TWgtPrjList::slotFilterString(const QString &text)
 {
     const QList<QTreeWidgetItem *> items = walkOrder();
+    // The states are remembered with each entry, so that entries added or
+    // removed while the filter stands leave the others' states where they are.
     if (m_filterText.isEmpty() && !text.isEmpty()) {
-        m_expandStates.clear();
+        m_userExpanded.clear();
         for (QTreeWidgetItem *item : items)
-            m_expandStates.append(item->isExpanded() ? char(1) : char(0));
+            m_userExpanded.insert(item, item->isExpanded());
     }
     const QRegExp pattern(QLatin1Char('*') + text + QLatin1Char('*'), Qt::CaseInsensitive, QRegExp::Wildcard);
     for (int i = m_tree->topLevelItemCount() - 1; i >= 0; --i)
@@ -489,11 +519,9 @@ void TWgtPrjList::slotFilterString(const QString &text)
             item->setExpanded(true);
     } else if (!m_filterText.isEmpty()) {
         QTreeWidgetItem *selected = m_tree->selectedItems().value(0);
-        for (int i = 0; i < items.size(); ++i) {
-            const bool remembered = i < m_expandStates.size() && m_expandStates.at(i) != 0;
-            items.at(i)->setExpanded(remembered || itemIsAbove(items.at(i), selected));
-        }
-        m_expandStates.clear();
+        for (QTreeWidgetItem *item : items)
+            item->setExpanded(m_userExpanded.value(item, false) || itemIsAbove(item, selected));
+        m_userExpanded.clear();
         if (selected)
             m_tree->scrollToItem(selected);
     }

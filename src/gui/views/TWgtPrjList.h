@@ -15,11 +15,13 @@
 // Several copies of the program may have one list open. A copy writes its
 // list only when it changed it, and over a file that another copy changed
 // since this one read or wrote it only merged with that copy's entries
-// (mergeListEntries); where the two changed the same entries, or the file
-// can no longer be read as a list, it asks first.
+// (mergeListEntries); where the two changed one entry, the other removed the
+// entry this copy stands on, or the file can no longer be read as a list,
+// it asks first.
 
 #include <QByteArray>
 #include <QFrame>
+#include <QHash>
 #include <QMetaObject>
 #include <QString>
 #include <QStringList>
@@ -135,6 +137,9 @@ private:
     QList<QTreeWidgetItem *> walkOrder() const;
     // The tree's entries in pre-order; items, when given, gets their items.
     QVector<TListEntry> entries(QList<QTreeWidgetItem *> *items = nullptr) const;
+    bool isUserExpanded(const QTreeWidgetItem *item) const;
+    // Items about to be deleted leave the remembered states.
+    void forgetItems(QTreeWidgetItem *item);
     // Fills the empty tree with the entries: entry i is the item
     // items[fromItems[i]] where that is 0 or more (expanded as the entry
     // says), else a new item (expanded as the list's expand mode says).
@@ -146,7 +151,12 @@ private:
     QString m_listName;
     QString m_listFile;
     QString m_filterText;
-    QByteArray m_expandStates;
+    // Each entry's expanded state as the user left it, remembered while a
+    // filter stands (an entry added meanwhile has none: collapsed).
+    QHash<const QTreeWidgetItem *, bool> m_userExpanded;
+    // Which entry of the file as last read or written an entry is
+    // (TListEntry::origin); none for one added since.
+    static constexpr int ORIGIN_ROLE = Qt::UserRole + 2;
     QByteArray m_cleanBytes;   // the tree as last read or written
     int m_expandMode = 0;
     TListFile m_list{true, "\r", false};   // entries in a tree, lines ended by CR

@@ -4,6 +4,7 @@
 // the context menu, the dialogs answered), and the entry dialogs' files,
 // suffixes and geometry.
 
+#include "core/core_messages.h"
 #include "core/TAppData.h"
 #include "core/helpers.h"
 #include "gui/dialogs/TDialogPrjEdit.h"
@@ -475,6 +476,64 @@ private slots:
             QCOMPARE(readAll(cat) == bytes, round == 0);
         }
         QCOMPARE(readAll(cat), catalogueText({{"B", "b.lst"}, {"A", "a.lst"}}));
+    }
+
+    // Two copies change one catalogue: changes of different rows merge
+    // without a question; where both changed one row (edited, removed,
+    // moved) the save asks, and No keeps the other's file. Edit keeps the
+    // members of a row that the dialog does not show.
+    void twoCopiesOfOneCatalogue()
+    {
+        using Op = std::function<void(TDialogSelectPrjList &)>;
+        const auto stand = [](TDialogSelectPrjList &d, int row) { d.findChild<QTableWidget *>()->setCurrentCell(row, 0); };
+        const auto edit = [=](int row, const char *name) {
+            return Op([=](TDialogSelectPrjList &d) { Entry e; answerEntry(&e, true, name); stand(d, row); d.slotEdit(); });
+        };
+        const auto remove = [=](int row) { return Op([=](TDialogSelectPrjList &d) { stand(d, row); d.slotDelete(); }); };
+        const auto toTop = [=](int row) {
+            return Op([=](TDialogSelectPrjList &d) { stand(d, row); for (int i = 0; i < row; ++i) d.slotMoveUp(); });
+        };
+        // The question: both copies changed one row, or the file is no
+        // catalogue now (another program wrote it).
+        const auto noList = Op([this](TDialogSelectPrjList &) { QVERIFY(writeAll(root.path() + "/shared.lpl", "{\"list\": 5}")); });
+        const struct { Op theirs, mine; QVector<TCatalogueRow> merged; int asked; } rows[] = {
+            {nullptr, edit(1, "B2"), {{"A", "a.lst"}, {"B2", "b.lst"}, {"C", "c.lst"}}, 0},
+            {remove(0), edit(2, "C2"), {{"B", "b.lst"}, {"C2", "c.lst"}}, 0},
+            {toTop(2), edit(1, "B2"), {{"C", "c.lst"}, {"A", "a.lst"}, {"B2", "b.lst"}}, 0},
+            {remove(1), edit(1, "B2"), {}, MSG_LIST_CHANGED_ASK},
+            {edit(1, "B3"), remove(1), {}, MSG_LIST_CHANGED_ASK},
+            {toTop(2), edit(2, "C2"), {}, MSG_LIST_CHANGED_ASK},
+            {noList, edit(2, "C2"), {}, MSG_LIST_UNREADABLE_ASK},
+        };
+        appData.confirmProjectsListDelete = false;
+        const QString cat = root.path() + "/shared.lpl";
+        for (const auto &row : rows) {
+            QVERIFY(writeAll(cat, "{\"list\": [{\"name\": \"A\", \"file\": \"a.lst\"}, {\"name\": \"B\", "
+                                  "\"file\": \"b.lst\", \"pin\": 1}, {\"name\": \"C\", \"file\": \"c.lst\"}]}"));
+            TDialogSelectPrjList mine, theirs;
+            QVERIFY(mine.loadCatalogue(cat) && theirs.loadCatalogue(cat));
+            if (row.theirs) {
+                row.theirs(theirs);
+                QVERIFY(row.asked == MSG_LIST_UNREADABLE_ASK || theirs.saveCatalogue(cat));
+            }
+            const QByteArray written = readAll(cat);
+            row.mine(mine);
+            QString asked;
+            if (row.merged.isEmpty())
+                answerBox(false, nullptr, &asked);
+            QCOMPARE(mine.saveCatalogue(cat), !row.merged.isEmpty());
+            finishModalAnswers();
+            if (row.merged.isEmpty()) {
+                QCOMPARE(asked, NumberedLanguage::text(row.asked));
+                QCOMPARE(readAll(cat), written);
+                continue;
+            }
+            QVector<TCatalogueRow> read;
+            QVERIFY(parseCatalogue(readAll(cat), &read));
+            QCOMPARE(read, row.merged);
+            QCOMPARE(tableRows(mine.findChild<QTableWidget *>()), row.merged);
+            QVERIFY2(readAll(cat).contains("\"file\": \"b.lst\", \"pin\": 1}"), readAll(cat).constData());
+        }
     }
 
     void entryDialogs_data()

@@ -980,6 +980,82 @@ private slots:
         appData.autoSavePrj = false;
     }
 
+    // A project file that another copy saves again while this copy asks
+    // whether to write over it is asked about again, not written over
+    // unseen; Yes to what the file holds when asked writes this copy's.
+    void projectChangedWhileAskedIsAskedAgain()
+    {
+        const QString file = at("sub/tools.prj");
+        TMainWindow w;
+        w.prjList()->setCurrentIndex(2); // Tools
+        const auto otherCopy = [&file](const char *name) {
+            TDataPrj b;
+            TCtrlProject ctrl;
+            QCOMPARE(ctrl.load(file, &b), 0);
+            b.setCfgName(b.cfgIdAt(0), name);
+            QVERIFY(ctrl.save(file, &b));
+        };
+        dataPrj.setCfgName(dataPrj.cfgIdAt(0), "From A");
+        otherCopy("From B");
+        Answers answers;
+        answers.add([&](QWidget *box) {
+            otherCopy("From B again");
+            clickBox(QMessageBox::Yes)(box);
+        });
+        answers.add(clickBox(QMessageBox::No));
+        w.action("PrjSave")->trigger();
+        QCOMPARE(answers.pending(), 0);
+        QCOMPARE(answers.seen().size(), 2);
+        QVERIFY(readAll(file).contains("From B again"));
+        answers.add(clickBox(QMessageBox::Yes));
+        w.action("PrjSave")->trigger();
+        QCOMPARE(answers.pending(), 0);
+        QVERIFY(readAll(file).contains("From A"));
+        dataPrj.resetModified();
+    }
+
+    // The filter is a view: typed into and left standing at exit, it leaves
+    // the list file as it was, times and all; an entry edited while it
+    // stands is saved with the expanded states the user left, not the
+    // filter's.
+    void filterSavesNothingOfItsOwn_data()
+    {
+        QTest::addColumn<bool>("edit");
+        QTest::newRow("filter only") << false;
+        QTest::newRow("edit under the filter") << true;
+    }
+    void filterSavesNothingOfItsOwn()
+    {
+        QFETCH(bool, edit);
+        writeBytes(at("list.lst"), "{\"list\": [{\"name\": \"Boards\"}, {\"parent\": 1, \"name\": \"Board A\","
+                                   " \"file\": \"a.prj\"}, {\"name\": \"Tools\", \"file\": \"sub/tools.prj\"}]}");
+        const QByteArray before = readAll(at("list.lst"));
+        const QDateTime time = QFileInfo(at("list.lst")).lastModified();
+        const bool showFilter = appData.prjListShowFilter;
+        appData.prjListShowFilter = true;
+        auto w = std::make_unique<TMainWindow>();
+        w->show();
+        QTest::keyClicks(w->prjList()->findChild<QLineEdit *>(), "board");
+        QVERIFY(w->prjList()->tree()->topLevelItem(0)->isExpanded());
+        Answers answers;
+        if (edit) {
+            w->prjList()->setCurrentIndex(1);
+            answers.add(fillEntry("Board 1", "a.prj"));
+            w->action("PrjEdit")->trigger();
+        }
+        w.reset();
+        appData.prjListShowFilter = showFilter;
+        QCOMPARE(answers.pending(), 0);
+        if (!edit) {
+            QCOMPARE(readAll(at("list.lst")), before);
+            QCOMPARE(QFileInfo(at("list.lst")).lastModified(), time);
+            return;
+        }
+        const QByteArray after = readAll(at("list.lst"));
+        QVERIFY2(after.contains("\"expand\": 0, \"name\": \"Boards\"") && after.contains("\"Board 1\""),
+                 after.constData());
+    }
+
     // The catalogue of lists through the window: a missing one opens empty
     // and stays missing; a list opens only on OK; changed rows are written
     // after Cancel too, unchanged rows leave the file byte-identical; a

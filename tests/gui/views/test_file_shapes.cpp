@@ -20,6 +20,32 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+namespace {
+
+// Loads the file with the reader ("project", "list" or "catalogue") and saves
+// what it read to out; false, with the reason, when either fails.
+bool loadAndSave(const QString &reader, const QString &from, const QString &out, QString *error)
+{
+    bool ok = false;
+    if (reader == QLatin1String("project")) {
+        TDataPrj prj;
+        TCtrlProject ctrl;
+        ok = ctrl.load(from, &prj) == 0 && ctrl.save(out, &prj);
+        *error = ctrl.lastError();
+    } else if (reader == QLatin1String("list")) {
+        TWgtPrjList list;
+        ok = list.load(QStringLiteral("List"), from, 0) && list.save(out);
+        *error = list.errorText();
+    } else {
+        TDialogSelectPrjList dialog;
+        ok = dialog.loadCatalogue(from) && dialog.saveCatalogue(out);
+        *error = dialog.loadError();
+    }
+    return ok;
+}
+
+} // namespace
+
 class TestFileShapes : public QObject
 {
     Q_OBJECT
@@ -166,21 +192,7 @@ private slots:
         // Loaded and saved twice: as given, then as saved.
         for (const QString &from : {in, out}) {
             QString error;
-            bool ok = false;
-            if (reader == QLatin1String("project")) {
-                TDataPrj prj;
-                TCtrlProject ctrl;
-                ok = ctrl.load(from, &prj) == 0 && ctrl.save(out, &prj);
-                error = ctrl.lastError();
-            } else if (reader == QLatin1String("list")) {
-                TWgtPrjList list;
-                ok = list.load(QStringLiteral("List"), from, 0) && list.save(out);
-                error = list.errorText();
-            } else {
-                TDialogSelectPrjList dialog;
-                ok = dialog.loadCatalogue(from) && dialog.saveCatalogue(out);
-                error = dialog.loadError();
-            }
+            const bool ok = loadAndSave(reader, from, out, &error);
             QCOMPARE(ok, !refused);
             if (refused) {
                 QCOMPARE(error.toUtf8(), saved);
@@ -191,6 +203,96 @@ private slots:
             QFile written(out);
             QVERIFY(written.open(QIODevice::ReadOnly));
             QCOMPARE(written.readAll(), saved);
+        }
+    }
+
+    // Every file that loads saves what it held: members of every kind and
+    // text (NUL bytes, byte-order marks, an empty key, keys near the known
+    // ones) written back as they stood or as texts that read the same, and
+    // the save loads and saves again to the same bytes. What a reader
+    // cannot keep, a member given twice that it reads, is refused naming
+    // its line, the file kept.
+    void everyLoadedFileSavesWhatItHeld_data()
+    {
+        QTest::addColumn<QString>("reader");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArrayList>("kept");   // in the saved file; empty: refused
+        QTest::addColumn<QString>("refusal");
+        const auto kept = [](const char *reader, const char *name, const QByteArray &text, const QByteArrayList &bits) {
+            QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(reader, name))) << reader << text << bits << QString();
+        };
+        const auto refused = [](const char *reader, const char *name, const QByteArray &text, int line, const char *key) {
+            QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(reader, name)))
+                << reader << text << QByteArrayList() << lang.text(MSG_JSON_TWICE).arg(line).arg(key);
+        };
+        const QByteArray nul("a\0b", 3), bom("\xEF\xBB\xBF");
+        kept("project", "NUL in a member", "{\"x\": \"" + nul + "\", \"configurations\": []}", {"\"x\": \"" + nul + "\""});
+        kept("list", "NUL in a member", "{\"list\": [{\"name\": \"A\", \"t\": \"" + nul + "\"}]}",
+             {"\"name\": \"A\", \"file\": \"\", \"t\": \"" + nul + "\"}"});
+        kept("catalogue", "NUL in a member", "{\"list\": [], \"n\": [\"" + nul + "\"]}", {"\"n\": [\"" + nul + "\"]"});
+        kept("project", "empty keys", R"({"": 0, "configurations": [{"": 1, "commands": [{"cmd": "delay", "": "v"}]}]})",
+             {"\"\": 0", "\"\": 1", "\"\": \"v\""});
+        kept("list", "empty key", R"({"list": [{"": 1, "name": "A"}]})", {"\"name\": \"A\", \"file\": \"\", \"\": 1}"});
+        kept("catalogue", "empty key", R"({"": 2, "list": []})", {"\"\": 2"});
+        kept("project", "byte-order marks",
+             "{\"configurations\": [{\"" + bom + "name\": \"x\", \"name\": \"" + bom + "A\", \"commands\": [{\"cmd\": \"delay\", \""
+                 + bom + "value\": \"5\", \"value\": \"" + bom + "6\"}]}]}",
+             {"\"name\": \"\\ufeffA\"", "\"" + bom + "name\": \"x\"", "\"\\ufeffvalue\": \"5\"", "\"value\": \"\\ufeff6\""});
+        kept("list", "byte-order marks", "{\"list\": [{\"" + bom + "file\": \"x\", \"name\": \"" + bom + "A\"}]}",
+             {"\"name\": \"\\ufeffA\", \"file\": \"\", \"" + bom + "file\": \"x\""});
+        kept("catalogue", "byte-order mark of a file", "{\"list\": [{\"name\": \"A\", \"file\": \"" + bom + "x.lst\"}]}",
+             {"\"file\": \"\\ufeffx.lst\""});
+        kept("catalogue", "DEL after list", "{\"list\x7f\x7f\": [1], \"list\": [{\"name\": \"A\"}], \"list\x7f\": 0}",
+             {"\"list\x7f\x7f\": [1],", "\"name\": \"A\"", "\"list\x7f\": 0"});
+        kept("list", "DEL after list", "{\"list\": [{\"name\": \"A\"}], \"list\x7f\": {\"list\": 3}}",
+             {"\"name\": \"A\"", "\"list\x7f\": {\"list\": 3}"});
+        kept("project", "status of another text", R"({"configurations": [{"commands": [{"status": "2", "cmd": "delay"},)"
+                                                  R"( {"status": "true", "cmd": "delay"}, {"status": "on", "cmd": "delay"}]}]})",
+             {"\"status\": \"2\"", "\"status\": \"true\"", "\"status\": \"on\""});
+        kept("catalogue", "an unknown member twice", R"({"x": 1, "x": 2, "list": []})", {"\"x\": 1", "\"x\": 2"});
+        refused("project", "configurations twice", "{\"configurations\": [],\n\"configurations\": []}", 2, "configurations");
+        refused("project", "version twice", "{\"version\": 2,\n\"version\": 1}", 2, "version");
+        refused("project", "a name twice", "{\"configurations\": [{\"name\": \"A\",\n\n\"name\": \"B\"}]}", 3, "name");
+        refused("project", "a parameter twice", "{\"configurations\": [{\"commands\": [\n{\"cmd\": \"delay\", \"value\": \"1\",\n"
+                                               "\"value\": \"2\"}]}]}", 3, "value");
+        refused("list", "a file twice", "{\"list\": [{\"name\": \"A\", \"file\": \"a\",\r\"file\": \"b\"}]}", 2, "file");
+        refused("catalogue", "list twice", "{\"list\": [],\n\"list\": [{\"name\": \"A\"}]}", 2, "list");
+        refused("catalogue", "a name twice by an escape", "{\"list\": [{\"name\": \"A\", \"n\\u0061me\": \"B\"}]}", 1, "name");
+    }
+    void everyLoadedFileSavesWhatItHeld()
+    {
+        QFETCH(QString, reader);
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArrayList, kept);
+        QFETCH(QString, refusal);
+        const QString in = dir.filePath(QStringLiteral("in.json"));
+        QFile file(in);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size());
+        file.close();
+        QByteArray saved;
+        // Loaded and saved twice: as given, then as saved.
+        for (const QString &from : {in, dir.filePath(QStringLiteral("out.json"))}) {
+            const QString out = dir.filePath(from == in ? QStringLiteral("out.json") : QStringLiteral("again.json"));
+            QString error;
+            const bool ok = loadAndSave(reader, from, out, &error);
+            if (!refusal.isEmpty()) {
+                QVERIFY(!ok);
+                QCOMPARE(error, refusal);
+                QVERIFY(file.open(QIODevice::ReadOnly));
+                QCOMPARE(file.readAll(), text);
+                return;
+            }
+            QVERIFY2(ok, qPrintable(error));
+            QFile written(out);
+            QVERIFY(written.open(QIODevice::ReadOnly));
+            const QByteArray bytes = written.readAll();
+            if (from == in) {
+                saved = bytes;
+                for (const QByteArray &bit : kept)
+                    QVERIFY2(bytes.contains(bit), (bit.toPercentEncoding() + " in " + bytes.toPercentEncoding()).constData());
+            } else {
+                QCOMPARE(bytes, saved);
+            }
         }
     }
 

@@ -198,13 +198,21 @@ private slots:
             return Op([=](TWgtPrjList &l) { l.setCurrentIndex(at); l.setCurrentTexts(name, l.currentFile()); });
         };
         const auto remove = [](int at) { return Op([=](TWgtPrjList &l) { l.setCurrentIndex(at); l.removeCurrent(); }); };
+        const auto toolsToTop = Op([](TWgtPrjList &l) { l.tree()->insertTopLevelItem(0, l.tree()->takeTopLevelItem(1)); });
         // Entries in pre-order: 0 Boards, 1 Board A, 2 Board B, 3 Tools.
-        const struct { Op theirs, mine; int stand; QStringList merged; } rows[] = {
-            {add(3, "New B", false), rename(2, "Board 2"), -1, {"Boards+", " Board A", " Board 2", "Tools", "New B"}},
-            {remove(2), add(1, "Sub", true), -1, {"Boards+", " Board A", "  Sub", "Tools"}},
-            {remove(0), add(1, "Sub", true), -1, {}},
-            {rename(3, "Tools B"), rename(3, "Tools A"), -1, {}},
-            {remove(1), rename(3, "T2"), 1, {}},
+        // The question: 595 both changed one entry, 608 the other removed
+        // the one this copy stands on.
+        const struct { Op theirs, mine; int stand; QStringList merged; int asked; } rows[] = {
+            {add(3, "New B", false), rename(2, "Board 2"), -1, {"Boards+", " Board A", " Board 2", "Tools", "New B"}, 0},
+            {remove(2), add(1, "Sub", true), -1, {"Boards+", " Board A", "  Sub", "Tools"}, 0},
+            {toolsToTop, rename(1, "Board 1"), -1, {"Tools", "Boards+", " Board 1", " Board B"}, 0},
+            {rename(0, "Cards"), rename(1, "Board 1"), -1, {"Cards+", " Board 1", " Board B", "Tools"}, 0},
+            {remove(0), add(1, "Sub", true), -1, {}, MSG_LIST_CHANGED_ASK},
+            {rename(3, "Tools B"), rename(3, "Tools A"), -1, {}, MSG_LIST_CHANGED_ASK},
+            {remove(3), rename(3, "Tools A"), -1, {}, MSG_LIST_CHANGED_ASK},
+            {rename(3, "Tools B"), remove(3), -1, {}, MSG_LIST_CHANGED_ASK},
+            {toolsToTop, rename(3, "Tools A"), -1, {}, MSG_LIST_CHANGED_ASK},
+            {remove(1), rename(3, "T2"), 1, {}, MSG_LIST_HELD_REMOVED_ASK},
         };
         const QString file = path("shared.lst");
         for (const auto &row : rows) {
@@ -218,11 +226,15 @@ private slots:
             row.mine(mine);
             if (row.stand >= 0)
                 mine.setCurrentIndex(row.stand);
+            QString asked;
             if (row.merged.isEmpty())
-                answerBox(false);
+                answerBox(false, nullptr, &asked);
             QCOMPARE(mine.saveList(), !row.merged.isEmpty());
             finishModalAnswers();
             if (row.merged.isEmpty()) {
+                QString question = lang.text(row.asked).replace("\\n", "\n");
+                question = row.asked == MSG_LIST_HELD_REMOVED_ASK ? question.arg(file, "Board A") : question.arg(file);
+                QCOMPARE(asked, question);
                 QVERIFY(mine.saveDeclined());
                 QCOMPARE(readAll(file), written);
                 continue;

@@ -1,0 +1,373 @@
+#include "core/list_merge.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+// A parent as both lists name it: the top, an entry of the base, or an
+// entry one list added.
+constexpr int TOP = -1;
+constexpr int ADDED = -2;
+
+QString contentKey(const TListEntry &e)
+{
+    return e.name + QChar(0x1f) + e.file + QChar(0x1f) + e.extra.join(QChar(0x1e));
+}
+
+bool sameContent(const TListEntry &a, const TListEntry &b)
+{
+    return a.name == b.name && a.file == b.file && a.extra == b.extra;
+}
+
+// The children of each entry, by its index + 1 (0: the top).
+QVector<QVector<int>> childrenOf(const QVector<TListEntry> &list)
+{
+    QVector<QVector<int>> children(list.size() + 1);
+    for (int i = 0; i < list.size(); ++i) {
+        const qint64 parent = list.at(i).parent;
+        children[parent > 0 && parent <= i ? int(parent) : 0].append(i);
+    }
+    return children;
+}
+
+int parentIndex(const QVector<TListEntry> &list, int i)
+{
+    const qint64 parent = list.at(i).parent;
+    return parent > 0 && parent <= i ? int(parent - 1) : -1;
+}
+
+// Which entries of an order stand outside one of its longest runs kept in
+// rising order, whichever run is taken: the entries it moved.
+QVector<bool> movedInOrder(const QVector<int> &order)
+{
+    const int n = order.size();
+    QVector<bool> moved(n, false);
+    if (n < 2)
+        return moved;
+    // Length of the longest rising run ending at each entry, and starting.
+    const auto runs = [n](const QVector<int> &seq) {
+        QVector<int> length(n), tails;
+        for (int i = 0; i < n; ++i) {
+            const auto at = std::lower_bound(tails.begin(), tails.end(), seq.at(i));
+            length[i] = int(at - tails.begin()) + 1;
+            if (at == tails.end())
+                tails.append(seq.at(i));
+            else
+                *at = seq.at(i);
+        }
+        return length;
+    };
+    const QVector<int> ending = runs(order);
+    QVector<int> reversed(n);
+    for (int i = 0; i < n; ++i)
+        reversed[i] = -order.at(n - 1 - i);
+    const QVector<int> startingReversed = runs(reversed);
+    const int longest = *std::max_element(ending.cbegin(), ending.cend());
+    QVector<int> atStep(longest + 1, 0);
+    QVector<bool> inSome(n, false);
+    for (int i = 0; i < n; ++i) {
+        inSome[i] = ending.at(i) + startingReversed.at(n - 1 - i) - 1 == longest;
+        if (inSome.at(i))
+            ++atStep[ending.at(i)];
+    }
+    for (int i = 0; i < n; ++i)
+        moved[i] = !inSome.at(i) || atStep.at(ending.at(i)) > 1;
+    return moved;
+}
+
+// The entry of the base that each entry of theirs is, -1 for one added:
+// the same entry under the same parent, then the same entry anywhere (moved
+// to another parent), then, among a parent's entries, one of the same name
+// or file, or the one that stood after the same entry (edited in place).
+QVector<int> matchTheirs(const QVector<TListEntry> &base, const QVector<TListEntry> &theirs)
+{
+    const QVector<QVector<int>> baseChildren = childrenOf(base), theirChildren = childrenOf(theirs);
+    QVector<int> origin(theirs.size(), -1);
+    QVector<bool> used(base.size(), false);
+    using Candidates = QHash<QString, QList<int>>;
+    const auto take = [&](Candidates &from, const QString &key) {
+        QList<int> &candidates = from[key];
+        while (!candidates.isEmpty() && used.at(candidates.first()))
+            candidates.removeFirst();
+        return candidates.isEmpty() ? -1 : candidates.takeFirst();
+    };
+    // The same entries below a pair of entries that are one.
+    std::function<void(int, int)> same = [&](int theirParent, int baseParent) {
+        Candidates byContent;
+        for (int b : baseChildren.at(baseParent + 1))
+            byContent[contentKey(base.at(b))].append(b);
+        for (int t : theirChildren.at(theirParent + 1)) {
+            const int b = origin.at(t) >= 0 ? -1 : take(byContent, contentKey(theirs.at(t)));
+            if (b >= 0) {
+                origin[t] = b;
+                used[b] = true;
+                same(t, b);
+            }
+        }
+    };
+    same(-1, -1);
+    for (bool found = true; found;) {
+        found = false;
+        Candidates anywhere;
+        for (int b = 0; b < base.size(); ++b)
+            if (!used.at(b))
+                anywhere[contentKey(base.at(b))].append(b);
+        for (int t = 0; t < theirs.size(); ++t) {
+            const int b = origin.at(t) >= 0 ? -1 : take(anywhere, contentKey(theirs.at(t)));
+            if (b >= 0) {
+                origin[t] = b;
+                used[b] = true;
+                same(t, b);
+            }
+        }
+        // Edited in place, below the top or an entry known.
+        for (int p = -1; p < theirs.size(); ++p) {
+            if (p >= 0 && origin.at(p) < 0)
+                continue;
+            const QVector<int> &tk = theirChildren.at(p + 1);
+            const QVector<int> &bk = baseChildren.at((p < 0 ? -1 : origin.at(p)) + 1);
+            Candidates byName, byFile;
+            QHash<int, int> place;
+            for (int i = 0; i < bk.size(); ++i) {
+                place.insert(bk.at(i), i);
+                byName[base.at(bk.at(i)).name].append(bk.at(i));
+                if (!base.at(bk.at(i)).file.isEmpty())
+                    byFile[base.at(bk.at(i)).file].append(bk.at(i));
+            }
+            const auto match = [&](int t, int b) {
+                origin[t] = b;
+                used[b] = true;
+                same(t, b);
+                found = true;
+            };
+            for (int t : tk) {
+                int b = origin.at(t) >= 0 ? -1 : take(byName, theirs.at(t).name);
+                if (b < 0 && origin.at(t) < 0 && !theirs.at(t).file.isEmpty())
+                    b = take(byFile, theirs.at(t).file);
+                if (b >= 0)
+                    match(t, b);
+            }
+            int before = -1;
+            for (int t : tk) {
+                if (origin.at(t) < 0 && before >= -1 && before + 1 < bk.size() && !used.at(bk.at(before + 1)))
+                    match(t, bk.at(before + 1));
+                before = origin.at(t) >= 0 ? place.value(origin.at(t), -2) : -2;
+            }
+        }
+    }
+    return origin;
+}
+
+// What one list did to each entry of the base.
+struct Side
+{
+    const QVector<TListEntry> &list;
+    QVector<int> origin;   // per entry of the list
+    QVector<int> at;       // per entry of the base: its index in the list, -1 gone
+    QVector<bool> changed, edited, reparented, moved;
+
+    Side(const QVector<TListEntry> &base, const QVector<TListEntry> &entries, const QVector<int> &origins)
+        : list(entries), origin(origins), at(base.size(), -1), changed(base.size(), false),
+          edited(base.size(), false), reparented(base.size(), false), moved(base.size(), false)
+    {
+        for (int i = 0; i < list.size(); ++i) {
+            const int b = origin.at(i);
+            if (b >= 0 && b < base.size() && at.at(b) < 0)
+                at[b] = i;
+            else
+                origin[i] = -1;
+        }
+        const QVector<QVector<int>> baseChildren = childrenOf(base);
+        QVector<int> basePlace(base.size());
+        for (const QVector<int> &children : baseChildren)
+            for (int i = 0; i < children.size(); ++i)
+                basePlace[children.at(i)] = i;
+        for (int b = 0; b < base.size(); ++b) {
+            if (at.at(b) < 0)
+                continue;
+            edited[b] = !sameContent(base.at(b), list.at(at.at(b)));
+            reparented[b] = parentOf(at.at(b)) != parentIndex(base, b);
+        }
+        // Among each parent's entries that stayed under it, those moved.
+        for (const QVector<int> &children : childrenOf(list)) {
+            QVector<int> kept, order;
+            for (int i : children) {
+                const int b = origin.at(i);
+                if (b >= 0 && !reparented.at(b)) {
+                    kept.append(b);
+                    order.append(basePlace.at(b));
+                }
+            }
+            const QVector<bool> out = movedInOrder(order);
+            for (int k = 0; k < kept.size(); ++k)
+                moved[kept.at(k)] = out.at(k);
+        }
+        for (int b = 0; b < base.size(); ++b)
+            changed[b] = at.at(b) < 0 || edited.at(b) || reparented.at(b) || moved.at(b);
+    }
+    // The parent of the list's entry i: TOP, the base entry it is, or ADDED.
+    int parentOf(int i) const
+    {
+        const int p = parentIndex(list, i);
+        return p < 0 ? TOP : origin.at(p) >= 0 ? origin.at(p) : ADDED;
+    }
+};
+
+} // namespace
+
+TListMerge mergeListEntries(const QVector<TListEntry> &base, const QVector<TListEntry> &mine,
+                            const QVector<TListEntry> &theirs, const QVector<int> &held)
+{
+    TListMerge result;
+    const auto fail = [&result](TListMerge::Outcome outcome, int heldIndex = -1) {
+        result.outcome = outcome;
+        result.heldRemoved = heldIndex;
+        result.merged.clear();
+        result.fromMine.clear();
+        return result;
+    };
+    QVector<int> mineOrigins;
+    mineOrigins.reserve(mine.size());
+    for (const TListEntry &e : mine)
+        mineOrigins.append(e.origin);
+    const Side m(base, mine, mineOrigins), t(base, theirs, matchTheirs(base, theirs));
+
+    for (int b = 0; b < base.size(); ++b) {
+        if (!m.changed.at(b) || !t.changed.at(b))
+            continue;
+        const bool bothGone = m.at.at(b) < 0 && t.at.at(b) < 0;
+        const bool same = m.at.at(b) >= 0 && t.at.at(b) >= 0
+                          && sameContent(mine.at(m.at.at(b)), theirs.at(t.at.at(b)))
+                          && m.parentOf(m.at.at(b)) == t.parentOf(t.at.at(b)) && m.parentOf(m.at.at(b)) != ADDED
+                          && !m.moved.at(b) && !t.moved.at(b);
+        if (!bothGone && !same)
+            return fail(TListMerge::BothChanged);
+    }
+
+    // The merged entries as nodes: an entry of the base, one mine added or
+    // one theirs added.
+    const int B = base.size(), M = mine.size();
+    const auto nodeOfMine = [&](int i) { return m.origin.at(i) >= 0 ? m.origin.at(i) : B + i; };
+    const auto nodeOfTheirs = [&](int i) { return t.origin.at(i) >= 0 ? t.origin.at(i) : B + M + i; };
+    QHash<int, int> parentNode;   // of each node that stays; TOP at the top
+    const auto parentIn = [](const Side &side, int i, const std::function<int(int)> &node) {
+        const int p = parentIndex(side.list, i);
+        return p < 0 ? TOP : node(p);
+    };
+    for (int b = 0; b < B; ++b)
+        if (m.at.at(b) >= 0 && t.at.at(b) >= 0)
+            parentNode.insert(b, t.reparented.at(b) ? parentIn(t, t.at.at(b), nodeOfTheirs)
+                                                    : parentIn(m, m.at.at(b), nodeOfMine));
+    for (int i = 0; i < M; ++i)
+        if (m.origin.at(i) < 0)
+            parentNode.insert(B + i, parentIn(m, i, nodeOfMine));
+    for (int i = 0; i < theirs.size(); ++i)
+        if (t.origin.at(i) < 0)
+            parentNode.insert(B + M + i, parentIn(t, i, nodeOfTheirs));
+    for (auto it = parentNode.cbegin(); it != parentNode.cend(); ++it)
+        if (it.value() != TOP && !parentNode.contains(it.value()))
+            return fail(TListMerge::BothChanged);   // below an entry the other removed
+    for (int h : held)
+        if (h >= 0 && h < M && !parentNode.contains(nodeOfMine(h)))
+            return fail(TListMerge::HeldRemoved, h);
+
+    // Each parent's entries in the order one of the two changed, the
+    // other's entries that the first has not each after the one before it
+    // there.
+    const QVector<QVector<int>> baseChildren = childrenOf(base), mineChildren = childrenOf(mine),
+                                theirChildren = childrenOf(theirs);
+    const auto groupOf = [&](int node, const Side &side, const QVector<QVector<int>> &children,
+                             const std::function<int(int)> &nodeOf, int firstOwn) {
+        QVector<int> order;
+        int inList = -2;
+        if (node == TOP)
+            inList = -1;
+        else if (node < B)
+            inList = side.at.at(node) >= 0 ? side.at.at(node) : -2;
+        else if (node >= firstOwn && node - firstOwn < side.list.size())
+            inList = node - firstOwn;
+        if (inList < -1)
+            return order;
+        for (int i : children.at(inList + 1))
+            if (parentNode.value(nodeOf(i), ADDED) == node)
+                order.append(nodeOf(i));
+        return order;
+    };
+    QHash<int, QVector<int>> order;
+    QVector<int> parents = parentNode.keys().toVector();
+    parents.prepend(TOP);
+    for (int node : qAsConst(parents)) {
+        const QVector<int> mineOrder = groupOf(node, m, mineChildren, nodeOfMine, B);
+        const QVector<int> theirOrder = groupOf(node, t, theirChildren, nodeOfTheirs, B + M);
+        if (mineOrder.isEmpty() && theirOrder.isEmpty())
+            continue;
+        const QSet<int> inMineSet(mineOrder.cbegin(), mineOrder.cend()), inTheirSet(theirOrder.cbegin(), theirOrder.cend());
+        const auto common = [&](const QVector<int> &from) {
+            QVector<int> kept;
+            for (int n : from)
+                if (n < B && inMineSet.contains(n) && inTheirSet.contains(n))
+                    kept.append(n);
+            return kept;
+        };
+        const QVector<int> inBase = common(node == TOP || node < B ? baseChildren.at(node + 1) : QVector<int>());
+        const QVector<int> inMine = common(mineOrder), inTheirs = common(theirOrder);
+        if (inMine != inBase && inTheirs != inBase && inMine != inTheirs)
+            return fail(TListMerge::BothChanged);
+        const bool theirFirst = inTheirs != inBase && inMine == inBase;
+        const QVector<int> &first = theirFirst ? theirOrder : mineOrder;
+        const QSet<int> &inFirst = theirFirst ? inTheirSet : inMineSet;
+        QHash<int, QVector<int>> following;   // by the entry of first they follow (TOP: the start)
+        int before = TOP;
+        for (int n : theirFirst ? mineOrder : theirOrder) {
+            if (inFirst.contains(n))
+                before = n;
+            else
+                following[before].append(n);
+        }
+        QVector<int> seq = following.value(TOP);
+        for (int n : first)
+            seq << n << following.value(n);
+        order.insert(node, seq);
+    }
+
+    int emitted = 0;
+    std::function<void(int, qint64)> emitChildren = [&](int node, qint64 number) {
+        for (int n : order.value(node)) {
+            ++emitted;
+            TListEntry entry;
+            int own = -1;
+            if (n < B) {
+                own = m.at.at(n);
+                entry = mine.at(own);
+                const TListEntry &other = theirs.at(t.at.at(n));
+                if (t.edited.at(n)) {
+                    entry.name = other.name;
+                    entry.file = other.file;
+                    entry.extra = other.extra;
+                }
+                entry.origin = t.at.at(n);
+            } else if (n < B + M) {
+                own = n - B;
+                entry = mine.at(own);
+                entry.origin = -1;
+            } else {
+                entry = theirs.at(n - B - M);
+                entry.origin = n - B - M;
+            }
+            entry.parent = number;
+            result.merged.append(entry);
+            result.fromMine.append(own);
+            emitChildren(n, result.merged.size());
+        }
+    };
+    emitChildren(TOP, 0);
+    // An entry each put below the other's: no place in the tree.
+    if (emitted != parentNode.size())
+        return fail(TListMerge::BothChanged);
+    return result;
+}
