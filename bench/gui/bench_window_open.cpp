@@ -1,6 +1,6 @@
 // Opening a project through the main window, as a user chooses it in the
-// project list: projects of 10, 50 and 100 configurations of 10 commands
-// and of 100 configurations of 100 commands, each configuration choosing
+// project list: projects of 10, 50, 100, 1,000 and 2,000 configurations of
+// 10 commands and of 100 configurations of 100 commands, each configuration choosing
 // its programmer and a 24C512 and writing, reading, waiting and counting.
 // Beside each, the same project's records alone: read from its file,
 // checked and marked as the window does before it builds its pages. The
@@ -98,6 +98,7 @@ struct Size
 {
     int cfgs, commands;
     QString file;
+    int rounds = kRounds;   // the largest projects are opened fewer times
 };
 
 void focusList(TMainWindow &w, int tab)
@@ -171,6 +172,8 @@ int main(int argc, char **argv)
                                {50, 10, QStringLiteral("c50.prj")},
                                {100, 10, QStringLiteral("c100.prj")},
                                {100, 100, QStringLiteral("c100x100.prj")},
+                               {1000, 10, QStringLiteral("c1000.prj"), 1},
+                               {2000, 10, QStringLiteral("c2000.prj"), 1},
                                {10, 1000, QStringLiteral("paste.prj")}};
     // The list: a project of one configuration, then one entry a size.
     if (!writeProject(home, QStringLiteral("one.prj"), 1, 10)) {
@@ -200,7 +203,8 @@ int main(int argc, char **argv)
     std::vector<double> alone(sizes.size(), 1e9), window(sizes.size(), 1e9);
     for (int round = 0; round < kRounds; ++round)
         for (int s = 0; s < sizes.size() - 1; ++s)
-            alone[s] = std::min(alone[s], recordsAlone(home.filePath(sizes.at(s).file)));
+            if (round < sizes.at(s).rounds)
+                alone[s] = std::min(alone[s], recordsAlone(home.filePath(sizes.at(s).file)));
     double pasteRecords = 1e9;
     for (int round = 0; round < kRounds; ++round)
         pasteRecords = std::min(pasteRecords, pasteAlone(home.filePath(sizes.last().file)));
@@ -215,6 +219,8 @@ int main(int argc, char **argv)
     }
     for (int round = 0; round < kRounds; ++round) {
         for (int s = 0; s < sizes.size() - 1; ++s) {
+            if (round >= sizes.at(s).rounds)
+                continue;
             openInWindow(w, 0);
             window[s] = std::min(window[s], openInWindow(w, s + 1));
         }
@@ -223,10 +229,11 @@ int main(int argc, char **argv)
     for (int round = 0; round < kRounds; ++round)
         paste = std::min(paste, pasteInWindow(w, sizes.size(), 0));
 
-    std::printf("opening a project chosen in the list (best of %d rounds)\n", kRounds);
+    std::printf("opening a project chosen in the list (best of %d rounds, of one from 1,000 "
+                "configurations on)\n", kRounds);
     for (int s = 0; s < sizes.size() - 1; ++s) {
         const Size &size = sizes.at(s);
-        std::printf("  %3d configurations x %3d commands: window %8.1f ms, records alone %7.1f ms "
+        std::printf("  %4d configurations x %3d commands: window %8.1f ms, records alone %7.1f ms "
                     "(window / records %.1f)\n",
                     size.cfgs, size.commands, window[s] * 1e3, alone[s] * 1e3,
                     alone[s] > 0 ? window[s] / alone[s] : 0.0);

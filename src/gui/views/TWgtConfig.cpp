@@ -60,7 +60,15 @@ QList<int> rowsToDrop(const QList<int> &rowIds, const QList<int> &cmdIds)
     return drops;
 }
 
-TWgtConfig::TWgtConfig(QWidget *parent) : QWidget(parent)
+TWgtConfig::TWgtConfig(QWidget *parent, Build build) : QWidget(parent)
+{
+    if (build == Build::Now)
+        this->build();
+    else
+        m_formsWhenShown = true;
+}
+
+void TWgtConfig::build()
 {
     m_cmdList = new TWgtCmdList(this);
 
@@ -122,6 +130,41 @@ TWgtConfig::TWgtConfig(QWidget *parent) : QWidget(parent)
     connect(m_descEdit, &QTextEdit::textChanged, this, &TWgtConfig::slotPrjDescChanged);
 }
 
+void TWgtConfig::ensureBuilt() const
+{
+    if (m_cmdList)
+        return;
+    auto *self = const_cast<TWgtConfig *>(this);
+    // Nobody hears of the rows put in: the page shows what it would have
+    // shown had it been built at once.
+    const QSignalBlocker blocker(self);
+    self->build();
+    const Kept kept = m_kept;
+    if (kept.orientation >= 0)
+        self->setOrientation(kept.orientation == Qt::Horizontal);
+    if (kept.sizesSet)
+        self->setSplitterSizes(kept.sizes);
+    self->setDescription(kept.description);
+    if (kept.hideUnchecked)
+        self->hideUnchecked(true);
+    self->setCmdList(dataPrj.cmdsOfCfg(m_cfgId));
+    self->showPanel(kept.panel);
+    if (isVisible())
+        m_splitter->show();
+}
+
+bool TWgtConfig::isBuilt() const
+{
+    return m_cmdList;
+}
+
+void TWgtConfig::setVisible(bool visible)
+{
+    if (visible)
+        ensureBuilt();
+    QWidget::setVisible(visible);
+}
+
 TWgtConfig::~TWgtConfig()
 {
     // A form waiting for its deferred deletion goes with the page.
@@ -142,6 +185,10 @@ int TWgtConfig::cfgId() const
 
 void TWgtConfig::setDescription(const QString &escaped)
 {
+    if (!m_cmdList) {
+        m_kept.description = escaped;
+        return;
+    }
     if (description() == escaped)
         return;
     const QSignalBlocker blocker(m_descEdit);
@@ -150,6 +197,8 @@ void TWgtConfig::setDescription(const QString &escaped)
 
 QString TWgtConfig::description() const
 {
+    if (!m_cmdList)
+        return m_kept.description;
     return escapeText(m_descEdit->toPlainText());
 }
 
@@ -160,21 +209,34 @@ void TWgtConfig::setFormsWhenShown(bool later)
 
 void TWgtConfig::setOrientation(bool horizontal)
 {
+    if (!m_cmdList) {
+        m_kept.orientation = horizontal ? Qt::Horizontal : Qt::Vertical;
+        return;
+    }
     m_splitter->setOrientation(horizontal ? Qt::Horizontal : Qt::Vertical);
 }
 
 void TWgtConfig::setSplitterSizes(const TSplitterPos &sizes)
 {
+    if (!m_cmdList) {
+        m_kept.sizes = sizes;
+        m_kept.sizesSet = true;
+        return;
+    }
     m_splitter->setSizes(sizes);
 }
 
 TSplitterPos TWgtConfig::splitterSizes() const
 {
+    ensureBuilt();
     return m_splitter->sizes();
 }
 
 void TWgtConfig::setCmdList(const QList<TDataCmd *> &cmds)
 {
+    // A page not built takes its configuration's rows when it is.
+    if (!m_cmdList)
+        return;
     QObject::disconnect(m_cmdList, nullptr, nullptr, nullptr);
     m_cmdList->clear();
     int row = 0;
@@ -210,23 +272,38 @@ void TWgtConfig::showPanel(QWidget *panel, int title)
     panel->show();
 }
 
+void TWgtConfig::showPanel(Panel panel)
+{
+    if (!m_cmdList) {
+        m_kept.panel = panel;
+        return;
+    }
+    switch (panel) {
+    case Panel::None: break;
+    case Panel::Description: showPanel(m_descPanel, ViewMsg::PANEL_DESCRIPTION); break;
+    case Panel::Parameters: showPanel(m_formArea, ViewMsg::PANEL_PARAMETERS); break;
+    case Panel::Log: showPanel(m_log, ViewMsg::PANEL_LOG); break;
+    }
+}
+
 void TWgtConfig::showPageDesc()
 {
-    showPanel(m_descPanel, ViewMsg::PANEL_DESCRIPTION);
+    showPanel(Panel::Description);
 }
 
 void TWgtConfig::showPageParam()
 {
-    showPanel(m_formArea, ViewMsg::PANEL_PARAMETERS);
+    showPanel(Panel::Parameters);
 }
 
 void TWgtConfig::showPageExec()
 {
-    showPanel(m_log, ViewMsg::PANEL_LOG);
+    showPanel(Panel::Log);
 }
 
 void TWgtConfig::setPanelTitle(const QString &text)
 {
+    ensureBuilt();
     m_title->setText(QStringLiteral(" %1").arg(text));
 }
 
@@ -292,6 +369,8 @@ QString TWgtConfig::paramText(TDataCmd *cmd, const TData &record)
 
 void TWgtConfig::insertCmdRow(int id_cmd, int row)
 {
+    if (!m_cmdList)
+        return;
     dropForm();
     TDataCmd *cmd = dataPrj.cmdById(id_cmd);
     if (!cmd)
@@ -303,6 +382,8 @@ void TWgtConfig::insertCmdRow(int id_cmd, int row)
 
 void TWgtConfig::removeCmdRow(int id_cmd)
 {
+    if (!m_cmdList)
+        return;
     dropForm();
     m_cmdList->removeCmdRow(id_cmd);
 }
@@ -310,7 +391,7 @@ void TWgtConfig::removeCmdRow(int id_cmd)
 void TWgtConfig::updateCmdText(const TData &record)
 {
     const int id = record.value(QLatin1String(REC_ID_CMD)).toInt();
-    TDataCmd *cmd = dataPrj.cmdById(id);
+    TDataCmd *cmd = m_cmdList ? dataPrj.cmdById(id) : nullptr;
     if (!cmd || !cmd->handler())
         return;
     m_cmdList->setCmdText(id, paramText(cmd, record));
@@ -329,7 +410,7 @@ void TWgtConfig::fillRow(int row, TDataCmd *cmd, const TData &record)
 void TWgtConfig::updateCmdRow(const TData &record)
 {
     const int id = record.value(QLatin1String(REC_ID_CMD)).toInt();
-    TDataCmd *cmd = dataPrj.cmdById(id);
+    TDataCmd *cmd = m_cmdList ? dataPrj.cmdById(id) : nullptr;
     if (!cmd)
         return;
     const int row = m_cmdList->rowOfCmd(id);
@@ -339,6 +420,8 @@ void TWgtConfig::updateCmdRow(const TData &record)
 
 void TWgtConfig::refreshCmdRows()
 {
+    if (!m_cmdList)
+        return;
     const QList<TDataCmd *> cmds = dataPrj.cmdsOfCfg(m_cfgId);
     for (int i = 0; i < cmds.size(); ++i) {
         TDataCmd *cmd = cmds.at(i);
@@ -354,7 +437,7 @@ void TWgtConfig::refreshCmdRows()
 void TWgtConfig::reloadCmd(const TData &record)
 {
     const int id = record.value(QLatin1String(REC_ID_CMD)).toInt();
-    TDataCmd *cmd = dataPrj.cmdById(id);
+    TDataCmd *cmd = m_cmdList ? dataPrj.cmdById(id) : nullptr;
     if (!cmd)
         return;
     const bool validDev = record.value(QLatin1String(REC_VALID_DEV)).toBool();
@@ -370,13 +453,14 @@ void TWgtConfig::reloadCmd(const TData &record)
 
 void TWgtConfig::reloadCurrentCmd()
 {
-    TDataCmd *cmd = dataPrj.cmdById(m_cmdList->currentCmdId());
+    TDataCmd *cmd = m_cmdList ? dataPrj.cmdById(m_cmdList->currentCmdId()) : nullptr;
     if (cmd)
         reloadCmd(cmd->toHash());
 }
 
 void TWgtConfig::highlightJumpTarget(int id_cmd)
 {
+    ensureBuilt();
     m_cmdList->clearHighlight();
     if (id_cmd < 0)
         return;
@@ -405,35 +489,45 @@ void TWgtConfig::dropRemovedRows(int id_cfg)
 
 // ---- Forwarders -------------------------------------------------------------------
 
-void TWgtConfig::setAllChecked(bool checked) { m_cmdList->setAllChecked(checked); }
-void TWgtConfig::moveCurrentRow(int direction) { m_cmdList->moveCurrentRow(direction); }
-void TWgtConfig::hideUnchecked(bool hide) { m_cmdList->hideUnchecked(hide); }
-void TWgtConfig::applyRowColors() { m_cmdList->applyRowColors(); }
-void TWgtConfig::clearHighlight() { m_cmdList->clearHighlight(); }
-void TWgtConfig::setFocusCmdList() { m_cmdList->setFocus(); }
-bool TWgtConfig::hasFocusCmdList() const { return m_cmdList->hasFocus(); }
-QPoint TWgtConfig::mapToGlobal(const QPoint &pos) const { return m_cmdList->mapToGlobal(pos); }
-int TWgtConfig::currentCmdId() const { return m_cmdList->currentCmdId(); }
-QString TWgtConfig::currentCmdCode() const { return m_cmdList->currentCmdCode(); }
-int TWgtConfig::currentRow() const { return m_cmdList->currentRow(); }
-void TWgtConfig::setCurrentRow(int row) { m_cmdList->setCurrentRow(row); }
+// A page not built hides the rows it will have as it keeps its settings, and
+// takes its row colours when built; anything else builds it first.
+void TWgtConfig::setAllChecked(bool checked) { ensureBuilt(); m_cmdList->setAllChecked(checked); }
+void TWgtConfig::moveCurrentRow(int direction) { ensureBuilt(); m_cmdList->moveCurrentRow(direction); }
+void TWgtConfig::applyRowColors() { if (m_cmdList) m_cmdList->applyRowColors(); }
+void TWgtConfig::clearHighlight() { ensureBuilt(); m_cmdList->clearHighlight(); }
+void TWgtConfig::setFocusCmdList() { ensureBuilt(); m_cmdList->setFocus(); }
+bool TWgtConfig::hasFocusCmdList() const { return m_cmdList && m_cmdList->hasFocus(); }
+QPoint TWgtConfig::mapToGlobal(const QPoint &pos) const { ensureBuilt(); return m_cmdList->mapToGlobal(pos); }
+int TWgtConfig::currentCmdId() const { ensureBuilt(); return m_cmdList->currentCmdId(); }
+QString TWgtConfig::currentCmdCode() const { ensureBuilt(); return m_cmdList->currentCmdCode(); }
+int TWgtConfig::currentRow() const { ensureBuilt(); return m_cmdList->currentRow(); }
+void TWgtConfig::setCurrentRow(int row) { ensureBuilt(); m_cmdList->setCurrentRow(row); }
 void TWgtConfig::applyColorSettings() { TWgtCmdList::applyColorSettings(); }
 
-void TWgtConfig::setRunning(bool running) { m_log->setRunning(running); }
-void TWgtConfig::clearLog() { m_log->clear(); }
+void TWgtConfig::hideUnchecked(bool hide)
+{
+    if (!m_cmdList)
+        m_kept.hideUnchecked = hide;
+    else
+        m_cmdList->hideUnchecked(hide);
+}
 
-TWgtCmdList *TWgtConfig::cmdList() const { return m_cmdList; }
-TWgtLogExec *TWgtConfig::log() const { return m_log; }
+void TWgtConfig::setRunning(bool running) { ensureBuilt(); m_log->setRunning(running); }
+void TWgtConfig::clearLog() { ensureBuilt(); m_log->clear(); }
+
+TWgtCmdList *TWgtConfig::cmdList() const { ensureBuilt(); return m_cmdList; }
+TWgtLogExec *TWgtConfig::log() const { ensureBuilt(); return m_log; }
 QWidget *TWgtConfig::openForm() const { return m_form.data(); }
-QTextEdit *TWgtConfig::descriptionEditor() const { return m_descEdit; }
-QWidget *TWgtConfig::shownPanel() const { return m_scroll->widget(); }
-QString TWgtConfig::panelTitle() const { return m_title->text(); }
-QSplitter *TWgtConfig::splitter() const { return m_splitter; }
+QTextEdit *TWgtConfig::descriptionEditor() const { ensureBuilt(); return m_descEdit; }
+QWidget *TWgtConfig::shownPanel() const { ensureBuilt(); return m_scroll->widget(); }
+QString TWgtConfig::panelTitle() const { ensureBuilt(); return m_title->text(); }
+QSplitter *TWgtConfig::splitter() const { ensureBuilt(); return m_splitter; }
 
 // ---- Execution --------------------------------------------------------------------
 
 void TWgtConfig::writeEvent(TCodeExec code, const QString &text1, const QString &text2)
 {
+    ensureBuilt();
     switch (code) {
     case EXEC_CMD: m_log->addCmd(text1, text2); break;
     case EXEC_CMD_READ: m_log->amendCmd(text1, text2); break;
@@ -473,6 +567,7 @@ void TWgtConfig::slotExecEventProc(int percent)
     QCoreApplication::processEvents();
     if (!self)
         return;
+    ensureBuilt();
     m_log->setProgress(percent);
     QCoreApplication::processEvents();
 }
@@ -484,6 +579,7 @@ void TWgtConfig::slotRunEventText(TCodeExec code, const QString &text1, const QS
 
 void TWgtConfig::slotRunEventProc(int percent)
 {
+    ensureBuilt();
     m_log->setProgress(percent);
 }
 
@@ -491,6 +587,7 @@ void TWgtConfig::slotRunEventProc(int percent)
 
 void TWgtConfig::showEvent(QShowEvent *event)
 {
+    ensureBuilt();
     QWidget::showEvent(event);
     if (!m_formPending)
         return;

@@ -46,8 +46,22 @@ class TWgtConfig : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TWgtConfig(QWidget *parent = nullptr);
+    // Now: the page's widgets are made with it. WhenShown: a page of the
+    // project view, made with no widgets at all; they are made, with the
+    // configuration's rows as the project holds them then, when the page is
+    // first shown or first asked for anything but what it keeps (its
+    // configuration, description, panel, orientation, splitter sizes and
+    // whether it hides unchecked rows), and its form only while it is shown.
+    // Until then a change of the rows costs nothing; building emits nothing.
+    // So a project of thousands of configurations opens without thousands of
+    // tables, each with the timers and pending events of its own.
+    enum class Build { Now, WhenShown };
+    explicit TWgtConfig(QWidget *parent = nullptr, Build build = Build::Now);
     ~TWgtConfig() override;
+    // Whether the page's widgets are made.
+    bool isBuilt() const;
+    // Shown, the page makes its widgets first.
+    void setVisible(bool visible) override;
 
     void setCfgId(int id);
     int cfgId() const;
@@ -143,6 +157,12 @@ private slots:
     void slotPrjDescChanged();
 
 private:
+    enum class Panel { None, Description, Parameters, Log };
+    // Makes the widgets of a page built when shown, and puts in what the
+    // page kept meanwhile; const, as every query of a page may come first.
+    void ensureBuilt() const;
+    void build();
+    void showPanel(Panel panel);
     void showPanel(QWidget *panel, int title);
     // Takes the open form out of the layout and has it deleted later.
     void dropForm();
@@ -161,19 +181,29 @@ private:
     void dropRemovedRows(int id_cfg);
 
     int m_cfgId = -1;
-    QVBoxLayout *m_mainLayout;
-    TWgtCmdList *m_cmdList;
-    QWidget *m_rightPanel;
-    QSplitter *m_splitter;
-    QVBoxLayout *m_rightLayout;
-    QLabel *m_title;
-    QScrollArea *m_scroll;
-    QTabWidget *m_descPanel;
-    QWidget *m_formArea;
-    QHBoxLayout *m_formLayout;
+    QVBoxLayout *m_mainLayout = nullptr;
+    TWgtCmdList *m_cmdList = nullptr;   // null until the page is built
+    QWidget *m_rightPanel = nullptr;
+    QSplitter *m_splitter = nullptr;
+    QVBoxLayout *m_rightLayout = nullptr;
+    QLabel *m_title = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QTabWidget *m_descPanel = nullptr;
+    QWidget *m_formArea = nullptr;
+    QHBoxLayout *m_formLayout = nullptr;
     QPointer<QWidget> m_form;
     bool m_formsWhenShown = false;
     bool m_formPending = false;   // the current row's form waits for the page to show
-    TWgtLogExec *m_log;
-    QTextEdit *m_descEdit;
+    TWgtLogExec *m_log = nullptr;
+    QTextEdit *m_descEdit = nullptr;
+    // What a page not yet built keeps, to be put in when it is.
+    struct Kept
+    {
+        QString description;   // escaped, as the project keeps it
+        Panel panel = Panel::None;
+        int orientation = -1;   // Qt::Orientation, or -1: as made
+        TSplitterPos sizes;
+        bool sizesSet = false;
+        bool hideUnchecked = false;
+    } m_kept;
 };

@@ -103,8 +103,9 @@ void TWgtPrj::clear()
 
 TWgtConfig *TWgtPrj::makePage(int index, int id_cfg, const QString &name, const QString &description)
 {
-    auto *page = new TWgtConfig;
-    page->setFormsWhenShown(true);
+    // Its widgets and rows are made as it shows: a project opens with one
+    // page built, however many it has.
+    auto *page = new TWgtConfig(nullptr, TWgtConfig::Build::WhenShown);
     page->setCfgId(id_cfg);
     page->setDescription(description);
     if (index < 0)

@@ -1,9 +1,12 @@
 // A project opened in the project view: the form of a page's current row is
 // built once the page shows, the programmer forms of every page share one
 // list of serial ports (asked anew at the next open and when the user opens
-// a port list), and emptying the view says once that nothing is current.
+// a port list), emptying the view says once that nothing is current, and a
+// page is built only when first shown.
 
+#include "gui/views/TWgtCmdList.h"
 #include "gui/views/TWgtConfig.h"
+#include "gui/views/TWgtLogExec.h"
 #include "gui/views/TWgtPrj.h"
 #include "gui/widgets/TComboBox.h"
 #include "link/TSerialPort.h"
@@ -13,6 +16,8 @@
 #include <QCheckBox>
 #include <QSignalSpy>
 #include <QTabBar>
+#include <QTableWidget>
+#include <QTextEdit>
 
 using namespace views;
 
@@ -109,6 +114,58 @@ private slots:
         QCOMPARE(view.count(), 0);
         QCOMPARE(select.count(), 1);
         QCOMPARE(select.last(), QList<QVariant>({-1, -1}));
+    }
+
+    // A page out of sight is built when first shown, with its rows as the
+    // project holds them then and the panel and hidden rows of the others,
+    // saying nothing on the way but the selection of its tab.
+    void pagesAreBuiltAsTheyShow()
+    {
+        openProject(dir);
+        QList<int> cfgs;
+        for (int c = 0; c < 3; ++c) {
+            cfgs << dataPrj.addCfg(QStringLiteral("P%1").arg(c), QStringLiteral("note %1").arg(c));
+            addCmd(cfgs.last(), CMD_DELAY);
+            addCmd(cfgs.last(), CMD_DELAY);
+        }
+        dataPrj.validateAll();
+        TWgtPrj view;
+        view.rebuild();
+        view.resize(900, 500);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(view.cfgPage(0)->isBuilt());
+        QVERIFY(!view.cfgPage(1)->isBuilt());
+        QVERIFY(!view.cfgPage(2)->isBuilt());
+
+        const int added = addCmd(cfgs.at(2), CMD_COUNTER);
+        dataPrj.setCmdStatus(cmdIds(cfgs.at(2)).first(), false);
+        view.reloadCfg(cfgs.at(2));
+        view.refreshAllRows();
+        view.hideUnchecked(true);
+        view.slotSetViewParamExec();
+        QVERIFY(!view.cfgPage(2)->isBuilt());
+
+        QSignalSpy params(&view, &TWgtPrj::signalSetViewParamCmd);
+        QSignalSpy select(&view, &TWgtPrj::signalSelectCmd);
+        QTabBar *bar = view.tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(2).center());
+        TWgtConfig *page = view.cfgPage(2);
+        QVERIFY(page->isBuilt());
+        QVERIFY(!view.cfgPage(1)->isBuilt());
+        QList<int> rows;
+        for (int row = 0; row < page->cmdList()->rowCount(); ++row)
+            rows << page->cmdList()->rowCmdId(row);
+        QCOMPARE(rows, cmdIds(cfgs.at(2)));
+        QCOMPARE(rows.last(), added);
+        QVERIFY(page->cmdList()->table()->isRowHidden(0));
+        QVERIFY(!page->cmdList()->table()->isRowHidden(1));
+        QCOMPARE(page->shownPanel(), static_cast<QWidget *>(page->log()));
+        QCOMPARE(page->descriptionEditor()->toPlainText(), QStringLiteral("note 2"));
+        QVERIFY(page->openForm());
+        QCOMPARE(params.count(), 0);
+        QCOMPARE(select.count(), 1);
+        QCOMPARE(select.last(), QList<QVariant>({cfgs.at(2), page->currentCmdId()}));
     }
 };
 
