@@ -12,6 +12,7 @@
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -24,15 +25,7 @@ void makeRaw(int fd)
     }
 }
 
-void closeFd(int &fd)
-{
-    if (fd >= 0)
-        ::close(fd);
-    fd = -1;
-}
-
-// Every byte, waiting for room (a host that takes nothing for a few
-// seconds loses the rest).
+// Waits up to 5 s at a time for room.
 void writeAll(int fd, const QByteArray &bytes)
 {
     for (int done = 0; done < bytes.size();) {
@@ -50,11 +43,6 @@ void writeAll(int fd, const QByteArray &bytes)
 }
 
 } // namespace
-
-LinkTap::~LinkTap()
-{
-    stop();
-}
 
 bool LinkTap::start(const QString &programmerPort)
 {
@@ -83,7 +71,8 @@ void LinkTap::stop()
         m_thread.join();
     }
     for (int *fd : {&m_wake[0], &m_wake[1], &m_master, &m_slave, &m_down})
-        closeFd(*fd);
+        if (*fd >= 0)
+            ::close(std::exchange(*fd, -1));
 }
 
 void LinkTap::holdAfter(const QVector<quint8> &codes, int n, std::function<void()> onRequest)
@@ -162,7 +151,6 @@ void LinkTap::serve()
     }
 }
 
-// Passes every whole request on, the one singled out after the test's call.
 void LinkTap::takeRequests()
 {
     for (;;) {

@@ -181,10 +181,7 @@ class TestMainWinEdit : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(home.isValid());
-        setAppFileLocation(home.path());
-        registerMetaTypes();
-        lang.load(QStringLiteral(VELKOR_SOURCE_DIR "/runtime/language/eng.lng"));
+        QVERIFY(startInHome(home));
         writeProject(QStringLiteral("one.prj"), 0);
         writeProject(QStringLiteral("two.prj"), 1);
         writeChipProject();
