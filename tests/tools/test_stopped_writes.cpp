@@ -5,8 +5,6 @@
 // the one unanswered chunk as possibly changed; the chip, read back, agrees.
 
 #include "core/TAppData.h"
-#include "core/TProgName.h"
-#include "core/TProgType.h"
 #include "core/consts.h"
 #include "data/TDataCmd.h"
 #include "data/TDataPrj.h"
@@ -147,12 +145,9 @@ private slots:
         QVERIFY(ini.open(QIODevice::ReadOnly));
         const QByteArray text = ini.readAll();
         QVERIFY(text.contains("TimeOut=1000"));
-        const QString quick = path(QStringLiteral("quick.ini"));
         const QByteArray timeOut = "TimeOut=" + QByteArray::number(TIMEOUT_MS);
-        QVERIFY(hostile::writeFile(quick, QByteArray(text).replace("TimeOut=1000", timeOut)));
-        TProgType types;
-        types.add(QStringLiteral("Quick"), quick);
-        appData.progType.replace(types);
+        QVERIFY(hostile::writeFile(path(QStringLiteral("quick.ini")),
+                                   QByteArray(text).replace("TimeOut=1000", timeOut)));
     }
 
     void cleanup()
@@ -191,9 +186,8 @@ private slots:
         const QString programmer = programmerPort(fam, process);
         QVERIFY(programmer.startsWith(QLatin1String("/dev/")));
         QVERIFY2(tap.start(programmer), qPrintable(tap.errorString()));
-        TProgName names;
-        names.add(true, QStringLiteral("Tap"), tap.portName(), QStringLiteral("Quick"));
-        appData.progName.replace(names);
+        useProgrammer(QStringLiteral("Tap"), tap.portName(), QStringLiteral("Quick"),
+                      path(QStringLiteral("quick.ini")));
         newProject();
 
         const qint64 first = fam.chunk, last = first + CHUNKS * fam.chunk - 1, shown = last + fam.chunk;
