@@ -5,7 +5,6 @@
 #include <QtEndian>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -83,10 +82,10 @@ void LinkTap::holdAfter(const QVector<quint8> &codes, int n, std::function<void(
     m_onRequest = std::move(onRequest);
 }
 
-bool LinkTap::waitHeld(int timeoutMs)
+bool LinkTap::held()
 {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return !m_held.isEmpty(); });
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return !m_held.isEmpty();
 }
 
 void LinkTap::release()
@@ -138,10 +137,8 @@ void LinkTap::serve()
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
                 held = m_holding;
-                if (held) {
+                if (held)
                     m_held += bytes;
-                    m_changed.notify_all();
-                }
             }
             if (!held)
                 writeAll(m_master, bytes);

@@ -11,7 +11,6 @@
 #include <QVector>
 #include <QtGlobal>
 
-#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -31,7 +30,7 @@ public:
 
     // n counts from 1.
     void holdAfter(const QVector<quint8> &codes, int n, std::function<void()> onRequest);
-    bool waitHeld(int timeoutMs);   // until some bytes of the answer are held
+    bool held();                    // some bytes of the answer are held
     void release();                 // the held answer and all that follows
 
 private:
@@ -45,7 +44,6 @@ private:
     std::thread m_thread;
 
     std::mutex m_mutex;
-    std::condition_variable m_changed;
     QVector<quint8> m_codes;
     int m_left = 0;                 // matching requests until the one held up
     std::function<void()> m_onRequest;

@@ -30,7 +30,6 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
-#include <csignal>
 #include <iterator>
 #include <memory>
 
@@ -154,7 +153,7 @@ private slots:
     {
         tap.stop();
         if (emulator) {
-            ::kill(pid_t(emulator->processId()), SIGTERM);
+            emulator->terminate();
             emulator->waitForFinished(10000);
             emulator.reset();
         }
@@ -208,7 +207,7 @@ private slots:
         Receiver *window = rx.get();
         tap.holdAfter(fam.codes, request, [window, write] { emit window->signalStop(write); });
         const bool ok = run(write, [&] {
-            QVERIFY(QTest::qWaitFor([&] { return tap.waitHeld(0); }, 20000));
+            QVERIFY(QTest::qWaitFor([&] { return tap.held(); }, 20000));
             if (answer == Late)
                 QTest::qWait(LATE_MS);
             if (answer != Never)

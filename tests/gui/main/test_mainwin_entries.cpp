@@ -16,6 +16,7 @@
 #include "gui/widgets/TWgtStatusBar.h"
 #include "gui/widgets/widget_messages.h"
 #include "support/ExecHarness.h"
+#include "support/HostileFiles.h"
 #include "support/WindowDriver.h"
 
 #include <QLineEdit>
@@ -65,10 +66,7 @@ private slots:
         TCtrlProject ctrl;
         QVERIFY(ctrl.save(home.filePath("chip.prj"), &dataPrj));
         dataPrj.clear();
-        QFile list(home.filePath("list.lst"));
-        QVERIFY(list.open(QIODevice::WriteOnly));
-        list.write(R"({"list": [{"name": "Chip", "file": "chip.prj"}]})");
-        list.close();
+        QVERIFY(hostile::writeFile(home.filePath("list.lst"), R"({"list": [{"name": "Chip", "file": "chip.prj"}]})"));
         openAtStart(home.path(), QStringLiteral("list.lst"), 0);
         appData.autoSavePrj = false;
         appData.confirmQuit = false;
