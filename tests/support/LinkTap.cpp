@@ -113,13 +113,9 @@ void LinkTap::serve()
             char what = 0;
             if (::read(m_wake[0], &what, 1) != 1 || what == 'q')
                 return;
-            QByteArray held;
-            {
-                std::lock_guard<std::mutex> lock(m_mutex);
-                m_holding = false;
-                held.swap(m_held);
-            }
-            writeAll(m_master, held);
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_holding = false;
+            writeAll(m_master, std::exchange(m_held, QByteArray()));
         }
         if (fds[0].revents & POLLIN) {
             const ssize_t got = ::read(m_master, buffer, sizeof buffer);
@@ -132,16 +128,11 @@ void LinkTap::serve()
             const ssize_t got = ::read(m_down, buffer, sizeof buffer);
             if (got <= 0)
                 continue;
-            const QByteArray bytes(buffer, int(got));
-            bool held = false;
-            {
-                std::lock_guard<std::mutex> lock(m_mutex);
-                held = m_holding;
-                if (held)
-                    m_held += bytes;
-            }
-            if (!held)
-                writeAll(m_master, bytes);
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_holding)
+                m_held.append(buffer, int(got));
+            else
+                writeAll(m_master, QByteArray(buffer, int(got)));
         } else if (fds[1].revents & (POLLERR | POLLHUP | POLLNVAL)) {
             return;   // the programmer is gone
         }
