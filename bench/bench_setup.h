@@ -8,14 +8,28 @@
 #include "core/TLang.h"
 #include "core/TProgName.h"
 #include "core/TProgType.h"
+#include "gui/main/startup.h"
 #include "support/FakeProgrammer.h"
 
+#include <QApplication>
 #include <QString>
 #include <QStringList>
 
 #include <cstdio>
+#include <memory>
 
 namespace benchsetup {
+
+// The application of a benchmark of widgets: offscreen unless a platform is
+// chosen, with the types the runs' queued signals carry registered.
+inline std::unique_ptr<QApplication> widgetApp(int &argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QApplication> app(new QApplication(argc, argv));
+    registerMetaTypes();
+    return app;
+}
 
 // The texts, programmer descriptions and devices as shipped.
 inline void useShipped()

@@ -8,9 +8,9 @@
 // a running page that writes its lines in batches, until the last line is
 // in the view.
 
+#include "bench_setup.h"
 #include "core/TAppData.h"
 #include "devices/TCodeExec.h"
-#include "gui/main/startup.h"
 #include "gui/views/TWgtConfig.h"
 #include "gui/views/TWgtLogExec.h"
 
@@ -128,10 +128,7 @@ Result stream(Into into, TWgtConfig *page, Sink *sink)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    registerMetaTypes();
+    const auto app = benchsetup::widgetApp(argc, argv);
     appData.execLogShowTime = true;
     appData.execLogShowTime_ms = true;
 

@@ -9,7 +9,6 @@
 #include "data/TDataPrj.h"
 #include "gui/dialogs/TDialogSetupPageMain.h"
 #include "gui/dialogs/TDialogSetupPageProg.h"
-#include "gui/main/startup.h"
 #include "link/TExec.h"
 #include "support/ExecHarness.h"
 #include "support/FakeProgrammer.h"
@@ -50,10 +49,7 @@ double runLoop(int passes, TDialogSetupPageProg *prog, TDialogSetupPageMain *mai
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    registerMetaTypes();
+    const auto app = benchsetup::widgetApp(argc, argv);
     // The shipped texts, as the program runs with: the runs and the pages
     // fill in their texts (the port's holder, the column tips) from them.
     benchsetup::useShipped();

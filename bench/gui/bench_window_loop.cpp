@@ -21,7 +21,6 @@
 #include "data/TDataCmd.h"
 #include "data/TDataPrj.h"
 #include "gui/main/TMainWindow.h"
-#include "gui/main/startup.h"
 #include "gui/views/TWgtConfig.h"
 #include "gui/views/TWgtLogExec.h"
 #include "support/Chip24.h"
@@ -149,10 +148,7 @@ struct Best
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    registerMetaTypes();
+    const auto app = benchsetup::widgetApp(argc, argv);
     QTemporaryDir home;
     std::vector<std::unique_ptr<FakeProgrammer>> fakes;
     fakes.emplace_back(new FakeProgrammer);

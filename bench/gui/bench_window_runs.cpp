@@ -6,7 +6,6 @@
 
 #include "data/TDataPrj.h"
 #include "gui/main/TMainWindow.h"
-#include "gui/main/startup.h"
 #include "link/TProtocol.h"
 #include "link/TSerialPort.h"
 #include "support/Chip24.h"
@@ -63,10 +62,7 @@ double roundTrips(const QString &port, int frames)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    registerMetaTypes();
+    const auto app = benchsetup::widgetApp(argc, argv);
     Bench b;
     for (int n = 0; n < 2; ++n) {
         b.fakes.emplace_back(new FakeProgrammer);

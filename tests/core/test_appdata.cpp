@@ -130,11 +130,9 @@ private slots:
         QCOMPARE(item.type, QStringLiteral("T1"));
     }
 
-    // A file edited by hand, in forms the program itself never writes, is
-    // saved with one change: that key's line alone differs, every other
-    // byte stays, and every key reads as before. Where a line of the file
-    // would swallow the change, the save is refused naming that line, and
-    // the file is kept.
+    // A hand-edited file saved with one change differs in that key's line
+    // alone and reads as before; where a line would swallow the change, the
+    // save is refused naming it and the file is kept.
     void handEditedFilesKeepTheirLines_data()
     {
         QTest::addColumn<QByteArray>("file");

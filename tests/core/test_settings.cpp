@@ -246,10 +246,9 @@ private slots:
         QCOMPARE(TSettings(path).readString("/G/K", "<none>"), value);
     }
 
-    // A save changes the lines of the keys it writes: a key set takes the
-    // place of its value, a new one goes into its section in the order of
-    // names (a new section at the end), a key removed takes its line, and
-    // a section left empty its header and the blank lines before it.
+    // A save changes only the lines of its keys: set in place, new ones in
+    // name order (a new section at the end), removed ones with their line,
+    // an emptied section with its header and the blank lines before it.
     void savesChangeOnlyTheirLines_data()
     {
         QTest::addColumn<QByteArray>("file");

@@ -267,31 +267,28 @@ private slots:
         const auto agree = [&](const char *edit) {
             const QList<TDataCmd *> cmds = prj->cmdList();
             const QList<TDataCfg *> cfgs = prj->cfgList();
-            QSet<int> cfgIds;
+            QList<int> cfgIds;
+            QSet<int> owners;
             for (int i = 0; i < cfgs.size(); ++i) {
                 cfgIds << cfgs.at(i)->id();
-                QVERIFY2(prj->cfgIndexById(cfgs.at(i)->id()) == i && prj->cfgById(cfgs.at(i)->id()) == cfgs.at(i), edit);
+                QVERIFY2(prj->cfgIndexById(cfgIds.last()) == i && prj->cfgById(cfgIds.last()) == cfgs.at(i), edit);
             }
             for (int i = 0; i < cmds.size(); ++i) {
                 const TDataCmd *cmd = cmds.at(i);
                 const int cfg = cmd->idCfg();
-                cfgIds << cfg;
+                owners << cfg;
                 seen << cmd->id();
                 QList<TDataCmd *> ofCfg, after;
-                for (int j = 0; j < cmds.size(); ++j)
-                    if (cmds.at(j)->idCfg() == cfg)
-                        (j <= i ? ofCfg : after) << cmds.at(j);
-                int cfgIndex = -1;
-                for (int j = 0; j < cfgs.size(); ++j)
-                    if (cfgs.at(j)->id() == cfg)
-                        cfgIndex = j;
                 TDataCmd *next = nullptr;
-                for (TDataCmd *c : qAsConst(after))
-                    if (!next && c->status())
-                        next = c;
+                for (int j = 0; j < cmds.size(); ++j)
+                    if (cmds.at(j)->idCfg() == cfg) {
+                        (j <= i ? ofCfg : after) << cmds.at(j);
+                        if (j > i && !next && cmds.at(j)->status())
+                            next = cmds.at(j);
+                    }
                 QVERIFY2(prj->cmdById(cmd->id()) == cmd && prj->cmdIndexById(cmd->id()) == i, edit);
                 QVERIFY2(prj->cmdRowInCfg(cfg, cmd->id()) == ofCfg.size() - 1, edit);
-                QVERIFY2(prj->cfgIndexOfCmd(cmd->id()) == cfgIndex, edit);
+                QVERIFY2(prj->cfgIndexOfCmd(cmd->id()) == cfgIds.indexOf(cfg), edit);
                 QVERIFY2(prj->nextEnabledCmd(cfg, cmd->id()) == next, edit);
                 QVERIFY2(prj->cmdsOfCfg(cfg) == ofCfg + after, edit);
             }
@@ -299,7 +296,7 @@ private slots:
                 if (!prj->cmdById(id))
                     QVERIFY2(prj->cmdIndexById(id) < 0 && prj->cmdRowInCfg(0, id) < 0, edit);
             for (int id = 0; id < 20; ++id)
-                if (!cfgIds.contains(id))
+                if (!cfgIds.contains(id) && !owners.contains(id))
                     QVERIFY2(prj->cmdsOfCfg(id).isEmpty() && prj->cfgIndexById(id) < 0, edit);
         };
         int a = -1, b = -1, c = -1;
@@ -334,10 +331,7 @@ private slots:
                  prj->pasteCmds(prj->copyCmds({prj->cmdIdAt(0)}), c, -1);
              }},
             {"pasted as new", [&] { prj->pasteCfg(prj->copyCfg(a), QStringLiteral("D"), 1); }},
-            {"configurations moved", [&] {
-                 prj->moveCfg(0, 3);
-                 prj->moveCfg(2, 1);
-             }},
+            {"configurations moved", [&] { prj->moveCfg(0, 3); prj->moveCfg(2, 1); }},
             {"commands of one removed", [&] { prj->removeCmdsOfCfg(b); }},
             {"configuration removed", [&] { prj->removeCfg(a); }},
             {"cleared and filled again", [&] {

@@ -96,8 +96,7 @@ QString lockOfWorkFile(const QString &workFile)
     return workFile.left(workFile.lastIndexOf('.')) + ".lock";
 }
 
-// A folder "program" in the temporary folder that every user may write
-// but not list (mode 0333), as a program folder may be.
+// A folder "program" every user may write but not list (mode 0333).
 QString unlistableFolder(const QTemporaryDir &folder)
 {
     const QString dir = folder.filePath("program");
@@ -350,10 +349,9 @@ private slots:
         QVERIFY(lookAlikesKept(dir, "data.bin", lookAlikes));
     }
 
-    // Settings saves of a user (nobody, when the tests run as root) in a
-    // program folder that user may write but not list (mode 0333), killed
-    // at moments spread over a save: the next save finds what each left by
-    // its names, and once one completes nothing but the file stays.
+    // Settings saves killed at moments spread over a save, in a folder their
+    // user (nobody, under root) may write but not list: once one completes,
+    // nothing but the file stays.
     void killedSavesInAFolderThatCannotBeListed()
     {
         QTemporaryDir folder;
@@ -392,11 +390,9 @@ private slots:
         QCOMPARE(fileBytes(path), QByteArray("[Main]\nDebug=7\n"));
     }
 
-    // The lock file of a target, made by a user who keeps their files to
-    // themselves (umask 077) whose process is killed at any moment, is
-    // never left with a mode that keeps another user from it: a save of
-    // another user in that folder (mode 0333, so that only the lock file
-    // orders its saves) goes through.
+    // A lock file made under umask 077 by a process killed at any moment
+    // never keeps another user out: their save in that unlistable folder
+    // goes through.
     void lockFileOpenToOtherUsers()
     {
         if (geteuid() != 0)

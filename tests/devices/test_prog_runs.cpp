@@ -648,18 +648,16 @@ private slots:
         }
     }
 
-    // Where a run goes on after each command that steers it, on the fake
-    // programmer, beside where the check before a run takes it: both are
-    // the ways of the table, each taken by some run (a detection with the
-    // routed chip, another chip, a chip that refuses its set-up). Main:
-    // set_prog, the command, set_vpp ("next"); Routed: set_prog ("routed",
-    // or "start" as a run of its own); Jumped: set_prog, set_vcc ("jump").
+    // Where the check before a run takes each steering command to lead, and
+    // where runs on the fake programmer go (with the routed chip, another,
+    // one refusing its set-up): both are the row's ways. Main: set_prog, the
+    // command, set_vpp ("next"); Routed: set_prog ("routed", or "start" as a
+    // run of its own); Jumped: set_prog, set_vcc ("jump").
     void theCheckTakesTheWaysRunsTake_data()
     {
         QTest::addColumn<QString>("code");
         QTest::addColumn<TData>("values");   // "R": Routed's id, "J": set_vcc's
         QTest::addColumn<QStringList>("ways");
-        const QStringList chips{QStringLiteral("EF4016"), QStringLiteral("C22016"), QStringLiteral("refuse")};
         QTest::newRow("jamp") << CMD_JAMP << TData{{JAMP_TO_CMD, "J"}} << QStringList{"jump"};
         QTest::newRow("stop") << CMD_STOP << TData() << QStringList();
         QTest::newRow("execute") << CMD_EXECUTE << TData{{EXECUTE_CFG, "R"}} << QStringList{"next", "start"};
@@ -711,8 +709,7 @@ private slots:
         QVERIFY(dataPrj.cmdById(cmd)->validParam());
         const QHash<int, QString> label{{vpp, "next"}, {vcc, "jump"}, {dataPrj.nextEnabledCmd(routed, -1)->id(), "routed"}};
 
-        runcheck::Checker check;
-        const runcheck::Checker::Successors successors = check.successorsOf(cmd);
+        const runcheck::Checker::Successors successors = runcheck::Checker().successorsOf(cmd);
         QStringList checked;
         for (int id : successors.next)
             checked << label.value(id, QString::number(id));
@@ -731,11 +728,9 @@ private slots:
             QVERIFY(TExec::waitForThread(thread, 20000));
             QTRY_COMPARE(rx->destroyed, QVector<int>({main}));
             const QVector<Receiver::Event> commands = rx->ofKind(EXEC_CMD);
-            if (commands.size() > 2) {
-                for (auto id = label.cbegin(); id != label.cend(); ++id)
-                    if (commands.at(2).text == IDevice::shownName(dataPrj.cmdById(id.key())->toHash()))
-                        taken << *id;
-            }
+            for (auto id = label.cbegin(); id != label.cend() && commands.size() > 2; ++id)
+                if (commands.at(2).text == IDevice::shownName(dataPrj.cmdById(id.key())->toHash()))
+                    taken << *id;
             if (!rx->executes.isEmpty())
                 taken << (rx->executes == QVector<int>{routed} ? "start" : "another start");
         }

@@ -5,13 +5,13 @@
 #include <QtEndian>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -24,15 +24,7 @@ void makeRaw(int fd)
     }
 }
 
-void closeFd(int &fd)
-{
-    if (fd >= 0)
-        ::close(fd);
-    fd = -1;
-}
-
-// Every byte, waiting for room (a host that takes nothing for a few
-// seconds loses the rest).
+// Waits up to 5 s at a time for room.
 void writeAll(int fd, const QByteArray &bytes)
 {
     for (int done = 0; done < bytes.size();) {
@@ -50,11 +42,6 @@ void writeAll(int fd, const QByteArray &bytes)
 }
 
 } // namespace
-
-LinkTap::~LinkTap()
-{
-    stop();
-}
 
 bool LinkTap::start(const QString &programmerPort)
 {
@@ -83,7 +70,8 @@ void LinkTap::stop()
         m_thread.join();
     }
     for (int *fd : {&m_wake[0], &m_wake[1], &m_master, &m_slave, &m_down})
-        closeFd(*fd);
+        if (*fd >= 0)
+            ::close(std::exchange(*fd, -1));
 }
 
 void LinkTap::holdAfter(const QVector<quint8> &codes, int n, std::function<void()> onRequest)
@@ -94,10 +82,10 @@ void LinkTap::holdAfter(const QVector<quint8> &codes, int n, std::function<void(
     m_onRequest = std::move(onRequest);
 }
 
-bool LinkTap::waitHeld(int timeoutMs)
+bool LinkTap::held()
 {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return !m_held.isEmpty(); });
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return !m_held.isEmpty();
 }
 
 void LinkTap::release()
@@ -125,13 +113,9 @@ void LinkTap::serve()
             char what = 0;
             if (::read(m_wake[0], &what, 1) != 1 || what == 'q')
                 return;
-            QByteArray held;
-            {
-                std::lock_guard<std::mutex> lock(m_mutex);
-                m_holding = false;
-                held.swap(m_held);
-            }
-            writeAll(m_master, held);
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_holding = false;
+            writeAll(m_master, std::exchange(m_held, QByteArray()));
         }
         if (fds[0].revents & POLLIN) {
             const ssize_t got = ::read(m_master, buffer, sizeof buffer);
@@ -144,25 +128,17 @@ void LinkTap::serve()
             const ssize_t got = ::read(m_down, buffer, sizeof buffer);
             if (got <= 0)
                 continue;
-            const QByteArray bytes(buffer, int(got));
-            bool held = false;
-            {
-                std::lock_guard<std::mutex> lock(m_mutex);
-                held = m_holding;
-                if (held) {
-                    m_held += bytes;
-                    m_changed.notify_all();
-                }
-            }
-            if (!held)
-                writeAll(m_master, bytes);
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_holding)
+                m_held.append(buffer, int(got));
+            else
+                writeAll(m_master, QByteArray(buffer, int(got)));
         } else if (fds[1].revents & (POLLERR | POLLHUP | POLLNVAL)) {
             return;   // the programmer is gone
         }
     }
 }
 
-// Passes every whole request on, the one singled out after the test's call.
 void LinkTap::takeRequests()
 {
     for (;;) {

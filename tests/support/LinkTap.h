@@ -1,23 +1,16 @@
 #pragma once
 // A tap on the line between the host and a programmer that serves a
-// pseudo-terminal (the fake programmer, or the emulator as a process of its
-// own). start() opens a pty pair of its own; the host opens portName() and
-// every byte goes through to the programmer's port and back, in a thread of
-// the tap's own.
-//
-// One request can be singled out: the n-th whose code is among the given
-// ones. As it goes on to the programmer the tap calls the test's function
-// (in the tap's thread, before the programmer has the request), and every
-// byte the programmer answers from then on waits until release(), so a
-// test decides when the answer comes: at once, late, or after the host has
-// given up.
+// pseudo-terminal: the host opens portName() and every byte passes through,
+// in the tap's own thread. The n-th request of the given codes calls the
+// test's function as it goes on, before the programmer has it, and the
+// programmer's answers wait from then on until release(): a test decides
+// whether the answer comes at once, late, or after the host gave up.
 
 #include <QByteArray>
 #include <QString>
 #include <QVector>
 #include <QtGlobal>
 
-#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -26,23 +19,19 @@ class LinkTap
 {
 public:
     LinkTap() = default;
-    ~LinkTap();
+    ~LinkTap() { stop(); }
     LinkTap(const LinkTap &) = delete;
     LinkTap &operator=(const LinkTap &) = delete;
 
-    // Opens the pair and the programmer's port (a pty slave path).
     bool start(const QString &programmerPort);
     void stop();
     QString portName() const { return m_name; }
     QString errorString() const { return m_error; }
 
-    // The n-th request (from 1) of one of the codes: onRequest runs as it
-    // goes on, and the answers wait from then on.
+    // n counts from 1.
     void holdAfter(const QVector<quint8> &codes, int n, std::function<void()> onRequest);
-    // Waits until some bytes of the answer are held.
-    bool waitHeld(int timeoutMs);
-    // Lets the held answer (and all that follows) through.
-    void release();
+    bool held();                    // some bytes of the answer are held
+    void release();                 // the held answer and all that follows
 
 private:
     void serve();
@@ -55,7 +44,6 @@ private:
     std::thread m_thread;
 
     std::mutex m_mutex;
-    std::condition_variable m_changed;
     QVector<quint8> m_codes;
     int m_left = 0;                 // matching requests until the one held up
     std::function<void()> m_onRequest;

@@ -5,11 +5,27 @@
 // and the settings that make the window open a list's entry at start.
 
 #include "core/TAppData.h"
+#include "core/TLang.h"
+#include "core/helpers.h"
 #include "gui/main/TMainWindow.h"
 #include "gui/views/TWgtConfig.h"
+#include "gui/main/startup.h"
 #include "gui/views/TWgtPrj.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
+
+// The settings file in home, the types of the runs' signals and the English
+// texts; false when home is not there.
+inline bool startInHome(const QTemporaryDir &home)
+{
+    if (!home.isValid())
+        return false;
+    setAppFileLocation(home.path());
+    registerMetaTypes();
+    lang.load(QStringLiteral(VELKOR_SOURCE_DIR "/runtime/language/eng.lng"));
+    return true;
+}
 
 inline void focusCmdRow(TMainWindow &w, int tab, int row)
 {

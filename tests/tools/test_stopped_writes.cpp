@@ -1,16 +1,10 @@
-// A file write of each family (24xx, 25xx, AVR8 flash) stopped at each of
-// its requests in turn, with that request's answer on time, late (within
-// the link's time-out) or never (past it: it comes only as the next run
-// begins, and answers nothing there), through
-// the fake programmer of the tests and through the emulator as a process of
-// its own. The log's statement of what the chip holds names as new exactly
-// the requests whose answer came back, the one without its answer as
-// possibly changed; the chip, read back through the programmer, holds it
-// byte for byte.
+// A file write of each family stopped at each of its requests, its answer
+// on time, late (within the link's time-out) or never (it comes only as the
+// next run begins, and answers nothing there), through the fake programmer
+// and the emulator process. The log names as new exactly what was answered,
+// the one unanswered chunk as possibly changed; the chip, read back, agrees.
 
 #include "core/TAppData.h"
-#include "core/TProgName.h"
-#include "core/TProgType.h"
 #include "core/consts.h"
 #include "data/TDataCmd.h"
 #include "data/TDataPrj.h"
@@ -25,6 +19,7 @@
 #include "support/Chip24.h"
 #include "support/ExecHarness.h"
 #include "support/FakeProgrammer.h"
+#include "support/HostileFiles.h"
 #include "support/LinkTap.h"
 #include "support/NumberedLanguage.h"
 #include "support/RunFixture.h"
@@ -35,7 +30,6 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
-#include <csignal>
 #include <iterator>
 #include <memory>
 
@@ -43,37 +37,34 @@ namespace {
 
 const QString EMULATOR = QStringLiteral(VELKOR_BIN_DIR "/velkor-emulator");
 const QString DEVICES = QStringLiteral(VELKOR_SOURCE_DIR "/runtime/devices/");
-// The link's time-out of the test's programmer, and how late a late answer is.
-constexpr int TIMEOUT_MS = 500;
-constexpr int LATE_MS = 150;
+constexpr int TIMEOUT_MS = 500, LATE_MS = 150;
 constexpr int CHUNKS = 3;   // the write: three chunks, from one chunk into the memory
 
-// The emulator's default chips, as the fake programmer's socket holds them too.
+// The emulator's default chips, in the fake programmer's socket too.
 struct Family
 {
     const char *name;
     const char *description;
     int clock;
     int chunk;                  // bytes of one chunk of a write
-    int requestsPerChunk;       // an AVR8 flash page: a load and a page write
-    QVector<quint8> codes;      // the device-level codes of the write's requests
+    QVector<quint8> codes;      // the codes of one chunk's requests (an AVR8 page: load, write)
     const char *write;
     const char *read;
     std::shared_ptr<ChipModel> (*make)(const TData &);
 };
 
 const Family families[] = {
-    {"24C256", "24xx/24c256.dev", 400000, 64, 1, {4}, CMD_FILE_WRITE, CMD_FILE_READ,
+    {"24C256", "24xx/24c256.dev", 400000, 64, {4}, CMD_FILE_WRITE, CMD_FILE_READ,
      [](const TData &d) -> std::shared_ptr<ChipModel> {
          return std::make_shared<Chip24>(d.value(DEV_SIZE).toInt(), d.value(DEV_PAGE_SIZE).toInt(),
                                          d.value(DEV_ADDR_SIZE).toInt(), quint8(d.value(DEV_ADDR_MASK).toInt() & 7));
      }},
-    {"W25Q16JV", "25xx/w25q16jv.dev", 1000000, 256, 1, {4}, CMD_FILE_WRITE, CMD_FILE_READ,
+    {"W25Q16JV", "25xx/w25q16jv.dev", 1000000, 256, {4}, CMD_FILE_WRITE, CMD_FILE_READ,
      [](const TData &d) -> std::shared_ptr<ChipModel> {
          return std::make_shared<Spi25Chip>(d.value(DEV_SIZE).toLongLong(),
                                             QByteArray::fromHex(d.value(DEV_SIGNATURE).toString().toLatin1()));
      }},
-    {"ATmega328P", "avr8/atmega328p.dev", 250000, 128, 2, {4, 7}, CMD_FLASH_FILE_WRITE, CMD_FLASH_FILE_READ,
+    {"ATmega328P", "avr8/atmega328p.dev", 250000, 128, {4, 7}, CMD_FLASH_FILE_WRITE, CMD_FLASH_FILE_READ,
      [](const TData &d) -> std::shared_ptr<ChipModel> {
          return std::make_shared<AvrChip>(AvrChip::specOf(d), quint16(deviceTypeOf(QStringLiteral("AVR8_SPI"))));
      }},
@@ -95,8 +86,7 @@ class TestStoppedWrites : public QObject, RunFixture
     std::unique_ptr<QProcess> emulator;
     LinkTap tap;
 
-    // The programmer's port: a fresh fake programmer with the family's chip,
-    // or a fresh emulator process (its chips blank).
+    // A fresh fake programmer with the family's chip, or emulator process.
     QString programmerPort(const Family &family, bool process)
     {
         if (!process) {
@@ -132,8 +122,7 @@ class TestStoppedWrites : public QObject, RunFixture
         return dataPrj.cmdById(id)->validParam() ? cfg : -1;
     }
 
-    // Runs the configuration, with during() done while it runs; true when
-    // it ended well.
+    // True when the run, with during() done meanwhile, ended well.
     bool run(int cfg, const std::function<void()> &during = {})
     {
         QPointer<QThread> thread = startExec(cfg, rx.get());
@@ -155,20 +144,16 @@ private slots:
         QVERIFY(ini.open(QIODevice::ReadOnly));
         const QByteArray text = ini.readAll();
         QVERIFY(text.contains("TimeOut=1000"));
-        QFile quick(path(QStringLiteral("quick.ini")));
-        QVERIFY(quick.open(QIODevice::WriteOnly));
-        quick.write(QByteArray(text).replace("TimeOut=1000", "TimeOut=" + QByteArray::number(TIMEOUT_MS)));
-        quick.close();
-        TProgType types;
-        types.add(QStringLiteral("Quick"), quick.fileName());
-        appData.progType.replace(types);
+        const QByteArray timeOut = "TimeOut=" + QByteArray::number(TIMEOUT_MS);
+        QVERIFY(hostile::writeFile(path(QStringLiteral("quick.ini")),
+                                   QByteArray(text).replace("TimeOut=1000", timeOut)));
     }
 
     void cleanup()
     {
         tap.stop();
         if (emulator) {
-            ::kill(pid_t(emulator->processId()), SIGTERM);
+            emulator->terminate();
             emulator->waitForFinished(10000);
             emulator.reset();
         }
@@ -184,7 +169,7 @@ private slots:
         const char *answers[] = {"on time", "late", "never"};
         for (bool process : {false, true})
             for (int f = 0; f < int(std::size(families)); ++f)
-                for (int k = 1; k <= CHUNKS * families[f].requestsPerChunk; ++k)
+                for (int k = 1; k <= CHUNKS * families[f].codes.size(); ++k)
                     for (int a : {OnTime, Late, Never})
                         QTest::addRow("%s %s, request %d, answer %s", process ? "emulator" : "fake", families[f].name,
                                       k, answers[a])
@@ -200,9 +185,8 @@ private slots:
         const QString programmer = programmerPort(fam, process);
         QVERIFY(programmer.startsWith(QLatin1String("/dev/")));
         QVERIFY2(tap.start(programmer), qPrintable(tap.errorString()));
-        TProgName names;
-        names.add(true, QStringLiteral("Tap"), tap.portName(), QStringLiteral("Quick"));
-        appData.progName.replace(names);
+        useProgrammer(QStringLiteral("Tap"), tap.portName(), QStringLiteral("Quick"),
+                      path(QStringLiteral("quick.ini")));
         newProject();
 
         const qint64 first = fam.chunk, last = first + CHUNKS * fam.chunk - 1, shown = last + fam.chunk;
@@ -210,9 +194,7 @@ private slots:
         QRandomGenerator random(quint32(request * 8 + family));
         for (char &b : image)
             b = char(random.bounded(255));   // never 0xFF, which a blank chip holds
-        QFile out(path(QStringLiteral("image.bin")));
-        QVERIFY(out.open(QIODevice::WriteOnly) && out.write(image) == image.size());
-        out.close();
+        QVERIFY(hostile::writeFile(path(QStringLiteral("image.bin")), image));
         const auto file = [](const char *name, qint64 at, qint64 count) {
             return TData{{FILE_FORMAT, QStringLiteral("bin")}, {FILE_FILE, QLatin1String(name)}, {FILE_ADDR_FILE, 0},
                          {FILE_ADDR_DEVICE, at}, {FILE_COUNT, count}};
@@ -221,12 +203,11 @@ private slots:
         const int read = configure(fam, fam.read, file("back.bin", 0, shown + 1));
         QVERIFY(write >= 0 && read >= 0);
 
-        // The stop reaches the run while the request is on its way.
         rx.reset(new Receiver);
         Receiver *window = rx.get();
         tap.holdAfter(fam.codes, request, [window, write] { emit window->signalStop(write); });
         const bool ok = run(write, [&] {
-            QVERIFY(QTest::qWaitFor([&] { return tap.waitHeld(0); }, 20000));
+            QVERIFY(QTest::qWaitFor([&] { return tap.held(); }, 20000));
             if (answer == Late)
                 QTest::qWait(LATE_MS);
             if (answer != Never)
@@ -235,10 +216,8 @@ private slots:
         QCOMPARE(ok, answer != Never);
         QCOMPARE(failure(), answer == Never ? T(TSerialPort::MSG_LINK_FAILED) : QString());
 
-        // What the log says: the chunks whose answers came back are new, the
-        // one without its answer may be; a stop after the last chunk stops
-        // nothing.
-        const int chunk = (request - 1) / fam.requestsPerChunk + 1;
+        // A stop after the last chunk stops nothing.
+        const int chunk = (request - 1) / fam.codes.size() + 1;
         const qint64 newEnd = first + (answer == Never ? chunk - 1 : chunk) * qint64(fam.chunk) - 1;
         const qint64 unsureEnd = answer == Never ? newEnd + fam.chunk : newEnd;
         QStringList said;
@@ -249,9 +228,7 @@ private slots:
         QCOMPARE(rx->texts(EXEC_TEXT_NEXT), said);
         QCOMPARE(rx->texts(EXEC_RESULT).contains(T(execmsg::FILE_WRITTEN).arg(image.size())), newEnd == last);
 
-        // The chip, read back: new where the log says so, either where it
-        // says maybe, blank elsewhere. An answer that never came in time
-        // comes as the next run begins, where it answers nothing.
+        // A never answered request's answer comes as the next run begins.
         rx.reset(new Receiver);
         QVERIFY2(run(read, [&] {
                      QTest::qWait(answer == Never ? LATE_MS : 0);
@@ -264,11 +241,9 @@ private slots:
         QCOMPARE(chip.size(), int(shown + 1));
         for (qint64 a = 0; a <= shown; ++a) {
             const char now = chip.at(int(a)), blank = char(0xFF);
-            const char fresh = a >= first && a <= last ? image.at(int(a - first)) : blank;
-            const bool good = a <= newEnd && a >= first ? now == fresh
-                              : a <= unsureEnd && a > newEnd ? now == fresh || now == blank
-                                                             : now == blank;
-            QVERIFY2(good, qPrintable(QStringLiteral("0x%1 holds %2").arg(hexText64(a)).arg(quint8(now), 2, 16)));
+            const bool fresh = a >= first && a <= unsureEnd && now == image.at(int(a - first));
+            QVERIFY2(a >= first && a <= newEnd ? fresh : fresh || now == blank,
+                     qPrintable(QStringLiteral("0x%1 holds %2").arg(hexText64(a)).arg(quint8(now), 2, 16)));
         }
     }
 };

@@ -181,10 +181,7 @@ class TestMainWinEdit : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(home.isValid());
-        setAppFileLocation(home.path());
-        registerMetaTypes();
-        lang.load(QStringLiteral(VELKOR_SOURCE_DIR "/runtime/language/eng.lng"));
+        QVERIFY(startInHome(home));
         writeProject(QStringLiteral("one.prj"), 0);
         writeProject(QStringLiteral("two.prj"), 1);
         writeChipProject();
@@ -512,10 +509,9 @@ private slots:
     // one copied from: it names the pasted copy of its target, else the
     // same target in the same project unless that is (or stands in) the
     // configuration copied from and the paste goes elsewhere, else nothing.
-    // A run
-    // of what was pasted runs nothing of the original; where the target is
-    // gone the command is invalid, the run is refused with nothing sent,
-    // and so it stays after a save and a reload.
+    // A run of what was pasted runs nothing of the original; where the
+    // target is gone the command is invalid, the run is refused with nothing
+    // sent, and so it stays after a save and a reload.
     void pastedReferences_data()
     {
         QTest::addColumn<int>("tab");         // the configuration copied from

@@ -1,25 +1,22 @@
-// A field left by Tab holding an entry it did not take tells the user so in
-// the main window's status bar, in the English interface: which field, what
-// was typed, why it was not taken and the value kept. Nothing is stored,
-// and the field shows the value kept. An entry taken next in that field
-// takes the line back. One row per kind of field that refuses: decimals,
-// numbers, hex numbers, a data line, fuse and lock bits.
+// A field left by Tab holding an entry it did not take says so in the status
+// bar (which field, what was typed, why, the value kept), stores nothing and
+// shows the value kept; the next entry it takes clears the line. One row per
+// kind of field that refuses.
 
 #include "core/TAppData.h"
 #include "core/TLang.h"
-#include "core/helpers.h"
 #include "core/consts.h"
 #include "data/TCtrlProject.h"
 #include "data/TDataCmd.h"
 #include "data/TDataPrj.h"
 #include "gui/main/TMainWindow.h"
-#include "gui/main/startup.h"
 #include "gui/views/TWgtConfig.h"
 #include "gui/views/TWgtPrj.h"
 #include "gui/widgets/TWgtEditStrHex.h"
 #include "gui/widgets/TWgtStatusBar.h"
 #include "gui/widgets/widget_messages.h"
 #include "support/ExecHarness.h"
+#include "support/HostileFiles.h"
 #include "support/WindowDriver.h"
 
 #include <QLineEdit>
@@ -32,8 +29,7 @@ class TestMainWinEntries : public QObject
 
     QTemporaryDir home;
 
-    // The line of the form that edits the key (the hex edit of a pair), the
-    // hex data line ("data") or the register bits ("bits").
+    // The line editing the key, the data line ("data") or the bits ("bits").
     static QLineEdit *lineFor(QWidget *form, const QString &which)
     {
         if (which == QLatin1String("bits"))
@@ -56,10 +52,7 @@ class TestMainWinEntries : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(home.isValid());
-        setAppFileLocation(home.path());
-        registerMetaTypes();
-        lang.load(QStringLiteral(VELKOR_SOURCE_DIR "/runtime/language/eng.lng"));
+        QVERIFY(startInHome(home));
         appData.setFolder(&TAppData::pathDevices, QStringLiteral(VELKOR_SOURCE_DIR "/runtime/devices"));
         appData.setFolder(&TAppData::pathProgs, QStringLiteral(VELKOR_SOURCE_DIR "/runtime/progs"));
         useProgrammer(QStringLiteral("Emu"), QStringLiteral("/dev/null"), QStringLiteral("Emulated"),
@@ -73,10 +66,7 @@ private slots:
         TCtrlProject ctrl;
         QVERIFY(ctrl.save(home.filePath("chip.prj"), &dataPrj));
         dataPrj.clear();
-        QFile list(home.filePath("list.lst"));
-        QVERIFY(list.open(QIODevice::WriteOnly));
-        list.write(R"({"list": [{"name": "Chip", "file": "chip.prj"}]})");
-        list.close();
+        QVERIFY(hostile::writeFile(home.filePath("list.lst"), R"({"list": [{"name": "Chip", "file": "chip.prj"}]})"));
         openAtStart(home.path(), QStringLiteral("list.lst"), 0);
         appData.autoSavePrj = false;
         appData.confirmQuit = false;
@@ -89,24 +79,23 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("which");
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("shown");   // the entry as the line shows it
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("why");
         QTest::addColumn<QString>("taken");
         const auto why = [](int number, const QString &arg) { return lang.text(number).arg(arg); };
-        QTest::newRow("decimal, comma") << CMD_SET_VCC << SUPPLY_VCC << "3,3" << "3,3" << "Vcc, V"
+        QTest::newRow("decimal, comma") << CMD_SET_VCC << SUPPLY_VCC << "3,3" << "Vcc, V"
                                         << why(MSG_WHY_NO_NUMBER, "1.8..5.5") << "2.5";
-        QTest::newRow("decimal, digits") << CMD_SET_VCC << SUPPLY_VCC << "3.33" << "3.33" << "Vcc, V"
+        QTest::newRow("decimal, digits") << CMD_SET_VCC << SUPPLY_VCC << "3.33" << "Vcc, V"
                                          << why(MSG_WHY_TOO_PRECISE, "1.8..5.5") << "2.5";
-        QTest::newRow("number") << CMD_DELAY << DELAY_VALUE << "-1" << "-1" << lang.text(325).chopped(1)
+        QTest::newRow("number") << CMD_DELAY << DELAY_VALUE << "-1" << lang.text(325).chopped(1)
                                 << why(MSG_WHY_OUT_OF_RANGE, "0..2147483647") << "7";
-        QTest::newRow("hex") << CMD_FLASH_CHAR_WRITE << CHAR_ADDR_DEVICE << "0x12G" << "0x12G"
-                             << lang.text(370).chopped(1) << why(MSG_WHY_NO_NUMBER, "0x00..0x7FFF") << "0x10";
-        QTest::newRow("data") << CMD_FLASH_DATA_WRITE << "data" << "0xA5" << "0xA5" << lang.text(374).chopped(1)
+        QTest::newRow("hex") << CMD_FLASH_CHAR_WRITE << CHAR_ADDR_DEVICE << "0x12G" << lang.text(370).chopped(1)
+                             << why(MSG_WHY_NO_NUMBER, "0x00..0x7FFF") << "0x10";
+        QTest::newRow("data") << CMD_FLASH_DATA_WRITE << "data" << "0xA5" << lang.text(374).chopped(1)
                               << lang.text(MSG_WHY_NO_HEX_ENTRY, 128) << "A5";
-        QTest::newRow("fuses") << CMD_FUSE_WRITE << "bits" << "62D" << "62D___" << QString()
+        QTest::newRow("fuses") << CMD_FUSE_WRITE << "bits" << "62D" << QString()
                                << lang.text(MSG_WHY_INCOMPLETE).arg(3).arg(6) << "62D9FE";
-        QTest::newRow("lock") << CMD_LOCK_WRITE << "bits" << "F" << "F_" << QString()
+        QTest::newRow("lock") << CMD_LOCK_WRITE << "bits" << "F" << QString()
                               << lang.text(MSG_WHY_INCOMPLETE).arg(1).arg(2) << "FC";
     }
 
@@ -115,10 +104,11 @@ private slots:
         QFETCH(QString, code);
         QFETCH(QString, which);
         QFETCH(QString, typed);
-        QFETCH(QString, shown);
         QFETCH(QString, name);
         QFETCH(QString, why);
         QFETCH(QString, taken);
+        // The bits' line shows the entry with the places left open.
+        const QString shown = which == QLatin1String("bits") ? typed.leftJustified(taken.size(), '_') : typed;
         TMainWindow w;
         w.show();
         focusCmdRow(w, 0, 1);

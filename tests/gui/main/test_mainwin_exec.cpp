@@ -30,6 +30,7 @@
 #include "support/ExecHarness.h"
 #include "support/FakeProgrammer.h"
 #include "support/ModalAnswer.h"
+#include "support/WindowDriver.h"
 
 #include <QAction>
 #include <QDialog>
@@ -192,10 +193,7 @@ class TestMainWinExec : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(home.isValid());
-        setAppFileLocation(home.path());
-        registerMetaTypes();
-        lang.load(QStringLiteral(VELKOR_SOURCE_DIR "/runtime/language/eng.lng"));
+        QVERIFY(startInHome(home));
         appData.pathDevices = QStringLiteral(VELKOR_SOURCE_DIR "/runtime/devices");
         appData.setFolder(&TAppData::pathProgs, QStringLiteral(VELKOR_SOURCE_DIR "/runtime/progs"));
         TProgType types;

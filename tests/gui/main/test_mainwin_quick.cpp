@@ -112,10 +112,7 @@ class TestMainWinQuick : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(home.isValid());
-        setAppFileLocation(home.path());
-        registerMetaTypes();
-        lang.load(QStringLiteral(VELKOR_SOURCE_DIR "/runtime/language/eng.lng"));
+        QVERIFY(startInHome(home));
         // The emulator's description with a time-out far above any hold.
         QFile ini(QStringLiteral(VELKOR_SOURCE_DIR "/runtime/progs/emulator.ini"));
         QVERIFY(ini.open(QIODevice::ReadOnly));
