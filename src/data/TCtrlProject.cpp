@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QStringList>
 
+#include <utility>
+
 #include "core/TFileSeen.h"
 #include "core/TJsonShape.h"
 #include "core/consts.h"
@@ -112,6 +114,7 @@ bool TCtrlProject::parseJson(const QByteArray &bytes, TDataPrj *project)
     if (!shape.document(bytes, {PRJ_CONFIGURATIONS, PRJ_COMMANDS}, {}, &raw, &cfgValues))
         return false;
     const int cfgCount = cfgValues ? cfgValues->values.size() : 0;
+    cfgs.reserve(cfgCount);
     for (int i = 0; i < cfgCount; ++i) {
         const TJsonRaw &cfg = cfgValues->values.at(i);
         const TJsonRaw *name = nullptr, *description = nullptr, *cmdArray = nullptr;
@@ -123,12 +126,14 @@ bool TCtrlProject::parseJson(const QByteArray &bytes, TDataPrj *project)
         cfgs.append({TJsonShape::text(name), TJsonShape::text(description), {},
                      extraMembers(cfg, {PRJ_NAME, PRJ_DESCRIPTION}, PRJ_COMMANDS)});
         const int cmdCount = cmdArray ? cmdArray->values.size() : 0;
+        cfgs.last().cmds.reserve(cmdCount);
         for (int j = 0; j < cmdCount; ++j) {
             const TJsonRaw &cmd = cmdArray->values.at(j);
             // Every member is a parameter: none may come twice.
             if (!shape.enter(cmd, MSG_COMMAND, j, {}))
                 return false;
             TData data;
+            data.reserve(cmd.keys.size() + 1);
             for (int k = 0; k < cmd.keys.size(); ++k) {
                 if (!shape.check(cmd.keys.at(k), cmd.values.at(k), TJsonShape::Text))
                     return false;
@@ -139,20 +144,23 @@ bool TCtrlProject::parseJson(const QByteArray &bytes, TDataPrj *project)
         }
         shape.leave();
     }
+    const TJsonExtra fileExtra = extraMembers(raw, {PRJ_VERSION}, PRJ_CONFIGURATIONS);
+    raw = TJsonRaw();   // all read: freed before the project grows
     int nextCfg = 0, nextCmd = 0;
-    for (const Cfg &cfg : qAsConst(cfgs)) {
+    for (Cfg &cfg : cfgs) {
         const int cfgId = project->addCfg(cfg.name, cfg.description, -1);
         project->cfgById(cfgId)->setExtra(cfg.extra);
-        for (TData data : cfg.cmds) {
+        // Each record handed over whole: the command keeps it as it is.
+        for (TData &data : cfg.cmds) {
             notePastReferences(data, nextCfg, nextCmd);
             // The command belongs to the configuration it is listed in.
             data.insert(REC_ID_CFG, cfgId);
-            project->addCmd(data, -1);
+            project->addCmd(std::move(data), -1);
         }
     }
     TDataCfg::reserveIds(nextCfg);
     TDataCmd::reserveIds(nextCmd);
-    project->setFileExtra(extraMembers(raw, {PRJ_VERSION}, PRJ_CONFIGURATIONS));
+    project->setFileExtra(fileExtra);
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 #include "core/consts.h"
 #include "data/TDataCfg.h"
@@ -288,18 +289,26 @@ QString TDataPrj::cfgName(int cfgId) const
 
 int TDataPrj::addCmd(const TData &data, int index)
 {
+    return addCmd(TData(data), index);
+}
+
+int TDataPrj::addCmd(TData &&data, int index)
+{
     const std::lock_guard<std::recursive_mutex> lock(m_mutex);
     setModified();
-    TDataCmd *cmd = makeCmd(data);
+    TDataCmd *cmd = makeCmd(std::move(data));
     insertCmd(cmd, index);
     return cmd->id();
 }
 
-TDataCmd *TDataPrj::makeCmd(const TData &data)
+TDataCmd *TDataPrj::makeCmd(TData data)
 {
     const int idCfg = data.value(REC_ID_CFG).toInt();
     const QString code = data.value(REC_CMD).toString();
-    TData params = data;
+    const QVariant status = data.value(REC_STATUS);
+    // Held by nobody else (a record handed over), the record becomes the
+    // parameters where it stands, without a copy of every member.
+    TData params = std::move(data);
     for (auto it = params.begin(); it != params.end();) {
         if (TDataCmd::isRecordKey(it.key()))
             it = params.erase(it);
@@ -307,7 +316,7 @@ TDataCmd *TDataPrj::makeCmd(const TData &data)
             ++it;
     }
     auto *cmd = new TDataCmd(false, idCfg, code, params);
-    cmd->setStoredStatus(data.value(REC_STATUS));
+    cmd->setStoredStatus(status);
     return cmd;
 }
 

@@ -112,6 +112,9 @@ public:
     // keys but the record keys are its parameters. Inserts at index (appends
     // when negative or not below the count); returns the new id.
     int addCmd(const TData &data, int index = -1);
+    // The same with a record nobody else holds, which becomes the command's
+    // parameters without a copy (a project's load).
+    int addCmd(TData &&data, int index = -1);
     void removeCmd(int cmdId);
     void removeCmdsOfCfg(int cfgId);
     void moveCmd(int cmdId, int offset);
@@ -252,7 +255,7 @@ private:
     void publishCmd(const TDataCmd *c);
     // A command made from a record ("id_cfg", "status", "cmd" and the
     // parameters), not yet in the list.
-    static TDataCmd *makeCmd(const TData &data);
+    static TDataCmd *makeCmd(TData data);
     void insertCmd(TDataCmd *cmd, int index);
     // pasteCmds with the configurations pasted along (copied id to new id).
     QList<int> insertClip(const TDataClip &clip, int cfgId, int index, const QHash<int, int> &cfgsPasted);
