@@ -146,17 +146,21 @@ bool TCtrlProject::parseJson(const QByteArray &bytes, TDataPrj *project)
     }
     const TJsonExtra fileExtra = extraMembers(raw, {PRJ_VERSION}, PRJ_CONFIGURATIONS);
     raw = TJsonRaw();   // all read: freed before the project grows
+    int cmdCount = 0;
+    for (const Cfg &cfg : qAsConst(cfgs))
+        cmdCount += cfg.cmds.size();
+    project->reserve(cfgs.size(), cmdCount);
     int nextCfg = 0, nextCmd = 0;
     for (Cfg &cfg : cfgs) {
         const int cfgId = project->addCfg(cfg.name, cfg.description, -1);
         project->cfgById(cfgId)->setExtra(cfg.extra);
-        // Each record handed over whole: the command keeps it as it is.
         for (TData &data : cfg.cmds) {
             notePastReferences(data, nextCfg, nextCmd);
             // The command belongs to the configuration it is listed in.
             data.insert(REC_ID_CFG, cfgId);
-            project->addCmd(std::move(data), -1);
         }
+        // Handed over whole: each command keeps its record as it is.
+        project->appendCmds(std::move(cfg.cmds));
     }
     TDataCfg::reserveIds(nextCfg);
     TDataCmd::reserveIds(nextCmd);
@@ -175,6 +179,9 @@ QString TCtrlProject::projectText(TDataPrj *project)
     QHash<int, int> cfgPositions;
     QHash<int, int> cmdPositions;
     QList<QList<TDataCmd *>> cmdsPerCfg;
+    cfgPositions.reserve(cfgs.size());
+    cmdPositions.reserve(project->cmdList().size());
+    cmdsPerCfg.reserve(cfgs.size());
     for (int i = 0; i < cfgs.size(); ++i) {
         cfgPositions.insert(cfgs.at(i)->id(), i);
         cmdsPerCfg << project->cmdsOfCfg(cfgs.at(i)->id());

@@ -182,6 +182,17 @@ QStringList TDataPrj::cfgNames() const
     return names;
 }
 
+void TDataPrj::reserve(int cfgs, int cmds)
+{
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_cfgs.reserve(m_cfgs.size() + cfgs);
+    m_cfgAt.reserve(m_cfgAt.size() + cfgs);
+    m_cfgCmds.reserve(m_cfgCmds.size() + cfgs);
+    m_cmds.reserve(m_cmds.size() + cmds);
+    m_cmdAt.reserve(m_cmdAt.size() + cmds);
+    m_rowOf.reserve(m_rowOf.size() + cmds);
+}
+
 // ---------------------------------------------------------------- Configurations
 
 int TDataPrj::addCfg(const QString &name, const QString &description, int index)
@@ -289,16 +300,25 @@ QString TDataPrj::cfgName(int cfgId) const
 
 int TDataPrj::addCmd(const TData &data, int index)
 {
-    return addCmd(TData(data), index);
-}
-
-int TDataPrj::addCmd(TData &&data, int index)
-{
     const std::lock_guard<std::recursive_mutex> lock(m_mutex);
     setModified();
-    TDataCmd *cmd = makeCmd(std::move(data));
+    TDataCmd *cmd = makeCmd(data);
     insertCmd(cmd, index);
     return cmd->id();
+}
+
+void TDataPrj::appendCmds(QList<TData> &&records)
+{
+    if (records.isEmpty())
+        return;
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    setModified();
+    QList<TDataCmd *> made;
+    made.reserve(records.size());
+    for (TData &record : records)
+        made << makeCmd(std::move(record));
+    records.clear();
+    insertCmds(made, -1);
 }
 
 TDataCmd *TDataPrj::makeCmd(TData data)
