@@ -144,8 +144,9 @@ bool TCtrlProject::parseJson(const QByteArray &bytes, TDataPrj *project)
         }
         shape.leave();
     }
-    const TJsonExtra fileExtra = extraMembers(raw, {PRJ_VERSION}, PRJ_CONFIGURATIONS);
-    raw = TJsonRaw();   // all read: freed before the project grows
+    // The raw text is freed only once the project holds its records: freed
+    // before, its many small blocks would slow every allocation the project
+    // makes.
     int cmdCount = 0;
     for (const Cfg &cfg : qAsConst(cfgs))
         cmdCount += cfg.cmds.size();
@@ -164,7 +165,7 @@ bool TCtrlProject::parseJson(const QByteArray &bytes, TDataPrj *project)
     }
     TDataCfg::reserveIds(nextCfg);
     TDataCmd::reserveIds(nextCmd);
-    project->setFileExtra(fileExtra);
+    project->setFileExtra(extraMembers(raw, {PRJ_VERSION}, PRJ_CONFIGURATIONS));
     return true;
 }
 
