@@ -192,16 +192,18 @@ QString TCtrlProject::projectText(TDataPrj *project)
 
     // Lines without their line ends; the configurations' lines, the
     // commands' lines and the members the reader did not know each as they
-    // stand in their object.
-    QStringList cfgLines;
-    cfgLines << QStringLiteral("    [");
+    // stand in their object. The configurations' lines are written straight
+    // into one text, line ends between them.
+    QString cfgText = QStringLiteral("    [");
     for (int i = 0; i < cfgs.size(); ++i) {
         const TDataCfg *cfg = cfgs.at(i);
         if (i > 0)
-            cfgLines.last() += QLatin1Char(',');
-        cfgLines << QStringLiteral("        {");
-        cfgLines << QLatin1String("            ") + pair(PRJ_NAME, cfg->name()) + QLatin1Char(',');
-        cfgLines << QLatin1String("            ") + pair(PRJ_DESCRIPTION, cfg->description()) + QLatin1Char(',');
+            cfgText += QLatin1Char(',');
+        cfgText += QLatin1String("\n        {\n            ");
+        cfgText += pair(PRJ_NAME, cfg->name());
+        cfgText += QLatin1String(",\n            ");
+        cfgText += pair(PRJ_DESCRIPTION, cfg->description());
+        cfgText += QLatin1Char(',');
         QString cmdText;
         const QList<TDataCmd *> &cmds = cmdsPerCfg.at(i);
         for (int j = 0; j < cmds.size(); ++j) {
@@ -232,18 +234,20 @@ QString TCtrlProject::projectText(TDataPrj *project)
         // With no commands an empty line stands between the brackets.
         const QStringList cmdLines{QLatin1String("            \"") + PRJ_COMMANDS + QLatin1String("\":"),
                                    QStringLiteral("            ["), cmdText, QStringLiteral("            ]")};
-        const QStringList lines = withExtraLines(cfg->extra(), QStringLiteral("            "), cmdLines);
-        cfgLines << lines << QStringLiteral("        }");
+        for (const QString &line : withExtraLines(cfg->extra(), QStringLiteral("            "), cmdLines)) {
+            cfgText += QLatin1Char('\n');
+            cfgText += line;
+        }
+        cfgText += QLatin1String("\n        }");
     }
     // With no configurations an empty line stands between the brackets.
     if (cfgs.isEmpty())
-        cfgLines << QString();
-    cfgLines << QStringLiteral("    ]");
+        cfgText += QLatin1Char('\n');
+    cfgText += QLatin1String("\n    ]");
 
     QStringList lines{QStringLiteral("{"), QLatin1String("    \"") + PRJ_VERSION + QLatin1String("\": 1,")};
     lines << withExtraLines(project->fileExtra(), QStringLiteral("    "),
-                            QStringList{QLatin1String("    \"") + PRJ_CONFIGURATIONS + QLatin1String("\":")}
-                                + cfgLines);
+                            QStringList{QLatin1String("    \"") + PRJ_CONFIGURATIONS + QLatin1String("\":"), cfgText});
     lines << QStringLiteral("}");
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
