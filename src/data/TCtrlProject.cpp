@@ -115,6 +115,16 @@ bool TCtrlProject::parseJson(const QByteArray &bytes, TDataPrj *project)
         return false;
     const int cfgCount = cfgValues ? cfgValues->values.size() : 0;
     cfgs.reserve(cfgCount);
+    // One text for all values spelt alike: commands repeat the same few
+    // (a status, a format, an address) over and over.
+    QHash<QByteArray, QString> values;
+    const auto valueText = [&values](const TJsonRaw &value) {
+        const QByteArray spelt = QByteArray::fromRawData(value.source.constData() + value.from, value.size);
+        auto known = values.constFind(spelt);
+        if (known == values.constEnd())
+            known = values.insert(QByteArray(spelt.constData(), spelt.size()), TJsonShape::text(&value));
+        return *known;
+    };
     for (int i = 0; i < cfgCount; ++i) {
         const TJsonRaw &cfg = cfgValues->values.at(i);
         const TJsonRaw *name = nullptr, *description = nullptr, *cmdArray = nullptr;
@@ -137,7 +147,7 @@ bool TCtrlProject::parseJson(const QByteArray &bytes, TDataPrj *project)
             for (int k = 0; k < cmd.keys.size(); ++k) {
                 if (!shape.check(cmd.keys.at(k), cmd.values.at(k), TJsonShape::Text))
                     return false;
-                data.insert(cmd.keys.at(k), TJsonShape::text(&cmd.values.at(k)));
+                data.insert(cmd.keys.at(k), valueText(cmd.values.at(k)));
             }
             cfgs.last().cmds.append(data);
             shape.leave();
