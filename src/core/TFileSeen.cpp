@@ -7,7 +7,6 @@
 #include "core/list_merge.h"
 
 
-#include <QCryptographicHash>
 #include <QFileInfo>
 
 namespace {
@@ -22,25 +21,20 @@ QString absolute(const QString &path)
 void TFileSeen::forget()
 {
     m_path.clear();
-    m_digest.clear();
+    m_bytes.clear();
     m_exists = false;
 }
 
 void TFileSeen::note(const QString &path, const QByteArray &bytes, bool exists)
 {
     m_path = absolute(path);
-    m_digest = exists ? digest(bytes) : QByteArray();
+    m_bytes = exists ? bytes : QByteArray();
     m_exists = exists;
 }
 
 bool TFileSeen::knows(const QString &path) const
 {
     return !m_path.isEmpty() && m_path == absolute(path);
-}
-
-QByteArray TFileSeen::digest(const QByteArray &bytes)
-{
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
 }
 
 TFileSeen::Outcome TFileSeen::save(const QString &path, const QByteArray &bytes, bool textMode, QString *error,
@@ -73,7 +67,7 @@ TFileSeen::Outcome TFileSeen::save(const QString &path, const QByteArray &bytes,
             file.cancelWriting();
             return Failed;
         }
-        if (exists && (!m_exists || digest(*theirs) != m_digest)) {
+        if (exists && (!m_exists || *theirs != m_bytes)) {
             file.cancelWriting();
             return Changed;
         }

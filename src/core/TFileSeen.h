@@ -5,7 +5,10 @@
 // writes nothing, and its caller merges what the file holds now or asks
 // before writing over it. The contents tell, not the file's times, which a
 // coarse clock (FAT's two-second steps) or a copy of the same size can
-// leave where they were; these files are small.
+// leave where they were; these files are small. The bytes themselves are
+// kept (shared with whoever read or wrote them, so noting costs nothing):
+// comparing them is cheaper than a digest of the whole file at every read
+// and save.
 //
 // Saving through it is the way to write such a file: a writer that changed
 // nothing does not call it, and so leaves the file as it is, times and all.
@@ -44,10 +47,8 @@ public:
     Outcome save(const QString &path, const QByteArray &bytes, bool textMode, QString *error, QByteArray *theirs);
 
 private:
-    static QByteArray digest(const QByteArray &bytes);
-
     QString m_path;   // empty: nothing known
-    QByteArray m_digest;
+    QByteArray m_bytes;
     bool m_exists = false;
 };
 

@@ -5,6 +5,7 @@
 #include "core/core_messages.h"
 #include "core/helpers.h"
 
+#include <QHash>
 #include <QJsonDocument>
 #include <QLocale>
 
@@ -302,7 +303,7 @@ private:
                         if (!take(':'))
                             return false;
                         if (keep) {
-                            raw->keys.append(jsonTextOf(m_text.constData() + keyFrom, keyEnd - keyFrom));
+                            raw->keys.append(keyOf(keyFrom, keyEnd - keyFrom));
                             raw->keyAt.append(keyFrom);
                             raw->keySize.append(keyEnd - keyFrom);
                             if (level < m_path.size() && raw->keys.last() == m_path.at(level))
@@ -333,8 +334,20 @@ private:
         return ok;
     }
 
+    // The text of a key, one for all keys spelt alike: the members of an
+    // array's objects mostly repeat the same few keys.
+    QString keyOf(int from, int size)
+    {
+        const QByteArray spelt = QByteArray::fromRawData(m_text.constData() + from, size);
+        auto known = m_keys.constFind(spelt);
+        if (known == m_keys.constEnd())
+            known = m_keys.insert(QByteArray(spelt.constData(), size), jsonTextOf(spelt.constData(), size));
+        return *known;
+    }
+
     const QByteArray m_text;
     const QStringList m_path;
+    QHash<QByteArray, QString> m_keys;
     int m_at = 0;
 };
 

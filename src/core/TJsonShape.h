@@ -109,6 +109,9 @@ struct TJsonRaw
     // The member of that key; null when there is none.
     const TJsonRaw *member(const QString &key) const;
 };
+// Its members are Qt's own, which move in memory as they stand: an array
+// of many grows without copying each.
+Q_DECLARE_TYPEINFO(TJsonRaw, Q_MOVABLE_TYPE);
 // False when the text is not one that readJsonText takes.
 bool scanJson(const QByteArray &text, const QStringList &arrayPath, TJsonRaw *raw);
 // The text a JSON string's text (size bytes at quoted, quotes and escapes

@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QStringList>
 
+#include <utility>
+
 #include "core/TFileSeen.h"
 #include "core/TJsonShape.h"
 #include "core/consts.h"
@@ -112,6 +114,17 @@ bool TCtrlProject::parseJson(const QByteArray &bytes, TDataPrj *project)
     if (!shape.document(bytes, {PRJ_CONFIGURATIONS, PRJ_COMMANDS}, {}, &raw, &cfgValues))
         return false;
     const int cfgCount = cfgValues ? cfgValues->values.size() : 0;
+    cfgs.reserve(cfgCount);
+    // One text for all values spelt alike: commands repeat the same few
+    // (a status, a format, an address) over and over.
+    QHash<QByteArray, QString> values;
+    const auto valueText = [&values](const TJsonRaw &value) {
+        const QByteArray spelt = QByteArray::fromRawData(value.source.constData() + value.from, value.size);
+        auto known = values.constFind(spelt);
+        if (known == values.constEnd())
+            known = values.insert(QByteArray(spelt.constData(), spelt.size()), TJsonShape::text(&value));
+        return *known;
+    };
     for (int i = 0; i < cfgCount; ++i) {
         const TJsonRaw &cfg = cfgValues->values.at(i);
         const TJsonRaw *name = nullptr, *description = nullptr, *cmdArray = nullptr;
@@ -123,32 +136,42 @@ bool TCtrlProject::parseJson(const QByteArray &bytes, TDataPrj *project)
         cfgs.append({TJsonShape::text(name), TJsonShape::text(description), {},
                      extraMembers(cfg, {PRJ_NAME, PRJ_DESCRIPTION}, PRJ_COMMANDS)});
         const int cmdCount = cmdArray ? cmdArray->values.size() : 0;
+        cfgs.last().cmds.reserve(cmdCount);
         for (int j = 0; j < cmdCount; ++j) {
             const TJsonRaw &cmd = cmdArray->values.at(j);
             // Every member is a parameter: none may come twice.
             if (!shape.enter(cmd, MSG_COMMAND, j, {}))
                 return false;
             TData data;
+            data.reserve(cmd.keys.size() + 1);
             for (int k = 0; k < cmd.keys.size(); ++k) {
                 if (!shape.check(cmd.keys.at(k), cmd.values.at(k), TJsonShape::Text))
                     return false;
-                data.insert(cmd.keys.at(k), TJsonShape::text(&cmd.values.at(k)));
+                data.insert(cmd.keys.at(k), valueText(cmd.values.at(k)));
             }
             cfgs.last().cmds.append(data);
             shape.leave();
         }
         shape.leave();
     }
+    // The raw text is freed only once the project holds its records: freed
+    // before, its many small blocks would slow every allocation the project
+    // makes.
+    int cmdCount = 0;
+    for (const Cfg &cfg : qAsConst(cfgs))
+        cmdCount += cfg.cmds.size();
+    project->reserve(cfgs.size(), cmdCount);
     int nextCfg = 0, nextCmd = 0;
-    for (const Cfg &cfg : qAsConst(cfgs)) {
+    for (Cfg &cfg : cfgs) {
         const int cfgId = project->addCfg(cfg.name, cfg.description, -1);
         project->cfgById(cfgId)->setExtra(cfg.extra);
-        for (TData data : cfg.cmds) {
+        for (TData &data : cfg.cmds) {
             notePastReferences(data, nextCfg, nextCmd);
             // The command belongs to the configuration it is listed in.
             data.insert(REC_ID_CFG, cfgId);
-            project->addCmd(data, -1);
         }
+        // Handed over whole: each command keeps its record as it is.
+        project->appendCmds(std::move(cfg.cmds));
     }
     TDataCfg::reserveIds(nextCfg);
     TDataCmd::reserveIds(nextCmd);
@@ -167,6 +190,9 @@ QString TCtrlProject::projectText(TDataPrj *project)
     QHash<int, int> cfgPositions;
     QHash<int, int> cmdPositions;
     QList<QList<TDataCmd *>> cmdsPerCfg;
+    cfgPositions.reserve(cfgs.size());
+    cmdPositions.reserve(project->cmdList().size());
+    cmdsPerCfg.reserve(cfgs.size());
     for (int i = 0; i < cfgs.size(); ++i) {
         cfgPositions.insert(cfgs.at(i)->id(), i);
         cmdsPerCfg << project->cmdsOfCfg(cfgs.at(i)->id());
@@ -176,16 +202,18 @@ QString TCtrlProject::projectText(TDataPrj *project)
 
     // Lines without their line ends; the configurations' lines, the
     // commands' lines and the members the reader did not know each as they
-    // stand in their object.
-    QStringList cfgLines;
-    cfgLines << QStringLiteral("    [");
+    // stand in their object. The configurations' lines are written straight
+    // into one text, line ends between them.
+    QString cfgText = QStringLiteral("    [");
     for (int i = 0; i < cfgs.size(); ++i) {
         const TDataCfg *cfg = cfgs.at(i);
         if (i > 0)
-            cfgLines.last() += QLatin1Char(',');
-        cfgLines << QStringLiteral("        {");
-        cfgLines << QLatin1String("            ") + pair(PRJ_NAME, cfg->name()) + QLatin1Char(',');
-        cfgLines << QLatin1String("            ") + pair(PRJ_DESCRIPTION, cfg->description()) + QLatin1Char(',');
+            cfgText += QLatin1Char(',');
+        cfgText += QLatin1String("\n        {\n            ");
+        cfgText += pair(PRJ_NAME, cfg->name());
+        cfgText += QLatin1String(",\n            ");
+        cfgText += pair(PRJ_DESCRIPTION, cfg->description());
+        cfgText += QLatin1Char(',');
         QString cmdText;
         const QList<TDataCmd *> &cmds = cmdsPerCfg.at(i);
         for (int j = 0; j < cmds.size(); ++j) {
@@ -216,18 +244,20 @@ QString TCtrlProject::projectText(TDataPrj *project)
         // With no commands an empty line stands between the brackets.
         const QStringList cmdLines{QLatin1String("            \"") + PRJ_COMMANDS + QLatin1String("\":"),
                                    QStringLiteral("            ["), cmdText, QStringLiteral("            ]")};
-        const QStringList lines = withExtraLines(cfg->extra(), QStringLiteral("            "), cmdLines);
-        cfgLines << lines << QStringLiteral("        }");
+        for (const QString &line : withExtraLines(cfg->extra(), QStringLiteral("            "), cmdLines)) {
+            cfgText += QLatin1Char('\n');
+            cfgText += line;
+        }
+        cfgText += QLatin1String("\n        }");
     }
     // With no configurations an empty line stands between the brackets.
     if (cfgs.isEmpty())
-        cfgLines << QString();
-    cfgLines << QStringLiteral("    ]");
+        cfgText += QLatin1Char('\n');
+    cfgText += QLatin1String("\n    ]");
 
     QStringList lines{QStringLiteral("{"), QLatin1String("    \"") + PRJ_VERSION + QLatin1String("\": 1,")};
     lines << withExtraLines(project->fileExtra(), QStringLiteral("    "),
-                            QStringList{QLatin1String("    \"") + PRJ_CONFIGURATIONS + QLatin1String("\":")}
-                                + cfgLines);
+                            QStringList{QLatin1String("    \"") + PRJ_CONFIGURATIONS + QLatin1String("\":"), cfgText});
     lines << QStringLiteral("}");
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 #include "core/consts.h"
 #include "data/TDataCfg.h"
@@ -181,6 +182,17 @@ QStringList TDataPrj::cfgNames() const
     return names;
 }
 
+void TDataPrj::reserve(int cfgs, int cmds)
+{
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_cfgs.reserve(m_cfgs.size() + cfgs);
+    m_cfgAt.reserve(m_cfgAt.size() + cfgs);
+    m_cfgCmds.reserve(m_cfgCmds.size() + cfgs);
+    m_cmds.reserve(m_cmds.size() + cmds);
+    m_cmdAt.reserve(m_cmdAt.size() + cmds);
+    m_rowOf.reserve(m_rowOf.size() + cmds);
+}
+
 // ---------------------------------------------------------------- Configurations
 
 int TDataPrj::addCfg(const QString &name, const QString &description, int index)
@@ -295,11 +307,28 @@ int TDataPrj::addCmd(const TData &data, int index)
     return cmd->id();
 }
 
-TDataCmd *TDataPrj::makeCmd(const TData &data)
+void TDataPrj::appendCmds(QList<TData> &&records)
+{
+    if (records.isEmpty())
+        return;
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    setModified();
+    QList<TDataCmd *> made;
+    made.reserve(records.size());
+    for (TData &record : records)
+        made << makeCmd(std::move(record));
+    records.clear();
+    insertCmds(made, -1);
+}
+
+TDataCmd *TDataPrj::makeCmd(TData data)
 {
     const int idCfg = data.value(REC_ID_CFG).toInt();
     const QString code = data.value(REC_CMD).toString();
-    TData params = data;
+    const QVariant status = data.value(REC_STATUS);
+    // Held by nobody else (a record handed over), the record becomes the
+    // parameters where it stands, without a copy of every member.
+    TData params = std::move(data);
     for (auto it = params.begin(); it != params.end();) {
         if (TDataCmd::isRecordKey(it.key()))
             it = params.erase(it);
@@ -307,7 +336,7 @@ TDataCmd *TDataPrj::makeCmd(const TData &data)
             ++it;
     }
     auto *cmd = new TDataCmd(false, idCfg, code, params);
-    cmd->setStoredStatus(data.value(REC_STATUS));
+    cmd->setStoredStatus(status);
     return cmd;
 }
 

@@ -92,6 +92,10 @@ public:
     QList<TDataCmd *> cmdList() const;
     QStringList cfgNames() const;
 
+    // Room for this many more configurations and commands, so that a load
+    // that adds them one by one grows no list or index step by step.
+    void reserve(int cfgs, int cmds);
+
     // --- Configurations
     // Inserts at index (appends when negative or past the end); returns the id.
     int addCfg(const QString &name, const QString &description, int index = -1);
@@ -112,6 +116,10 @@ public:
     // keys but the record keys are its parameters. Inserts at index (appends
     // when negative or not below the count); returns the new id.
     int addCmd(const TData &data, int index = -1);
+    // Appends a command of each record, all of one configuration: a
+    // configuration's commands as a project file lists them. Records held
+    // by nobody else become the commands' parameters without a copy.
+    void appendCmds(QList<TData> &&records);
     void removeCmd(int cmdId);
     void removeCmdsOfCfg(int cfgId);
     void moveCmd(int cmdId, int offset);
@@ -252,7 +260,7 @@ private:
     void publishCmd(const TDataCmd *c);
     // A command made from a record ("id_cfg", "status", "cmd" and the
     // parameters), not yet in the list.
-    static TDataCmd *makeCmd(const TData &data);
+    static TDataCmd *makeCmd(TData data);
     void insertCmd(TDataCmd *cmd, int index);
     // pasteCmds with the configurations pasted along (copied id to new id).
     QList<int> insertClip(const TDataClip &clip, int cfgId, int index, const QHash<int, int> &cfgsPasted);
