@@ -21,6 +21,18 @@ namespace {
 std::atomic<quint64> s_generations{0};
 std::atomic<quint64> s_revision{0};
 
+
+// Puts the block into the list before position at (at its end: appended).
+void insertBlock(QList<TDataCmd *> &list, int at, const QList<TDataCmd *> &block)
+{
+    if (at == list.size())
+        list += block;
+    else if (block.size() == 1)
+        list.insert(at, block.first());
+    else
+        list = list.mid(0, at) + block + list.mid(at);
+}
+
 } // namespace
 
 quint64 TDataPrj::revision()
@@ -353,22 +365,12 @@ void TDataPrj::insertCmds(const QList<TDataCmd *> &cmds, int index)
         return;
     if (index < 0 || index > m_cmds.size())
         index = m_cmds.size();
-    if (index == m_cmds.size())
-        m_cmds += cmds;
-    else if (cmds.size() == 1)
-        m_cmds.insert(index, cmds.first());
-    else
-        m_cmds = m_cmds.mid(0, index) + cmds + m_cmds.mid(index);
+    insertBlock(m_cmds, index, cmds);
     placeCmds(index);
     const int cfgId = cmds.first()->idCfg();
     const int row = rowBefore(cfgId, index);
     QList<TDataCmd *> &list = m_cfgCmds[cfgId];
-    if (row == list.size())
-        list += cmds;
-    else if (cmds.size() == 1)
-        list.insert(row, cmds.first());
-    else
-        list = list.mid(0, row) + cmds + list.mid(row);
+    insertBlock(list, row, cmds);
     placeRows(cfgId, row);
 }
 
