@@ -13,7 +13,6 @@
 #include "data/TCtrlProject.h"
 #include "data/TDataCmd.h"
 #include "data/TDataPrj.h"
-#include "devices/IDevice.h"
 #include "gui/main/TMainWindow.h"
 #include "gui/views/TWgtConfig.h"
 #include "gui/views/TWgtPrj.h"
@@ -32,7 +31,6 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonObject>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QScopeGuard>
@@ -56,6 +54,7 @@ class TestMainWinEntries : public QObject
 
     QTemporaryDir home;
     std::unique_ptr<FakeProgrammer> fake;
+    QByteArray chipPrj;   // the project as written at start
 
     // The line editing the key, the data line ("data") or the bits ("bits").
     static QLineEdit *lineFor(QWidget *form, const QString &which)
@@ -96,6 +95,7 @@ private slots:
                         {SET_DEVICE_DEVICE, "ATmega328P"}, {SET_DEVICE_FILE, "avr8/atmega328p.dev"}});
         TCtrlProject ctrl;
         QVERIFY(ctrl.save(home.filePath("chip.prj"), &dataPrj));
+        QVERIFY(ctrl.readFile(home.filePath("chip.prj"), chipPrj));
         dataPrj.clear();
         QVERIFY(hostile::writeFile(home.filePath("list.lst"), R"({"list": [{"name": "Chip", "file": "chip.prj"}]})"));
         openAtStart(home.path(), QStringLiteral("list.lst"), 0);
@@ -109,6 +109,7 @@ private slots:
         appData.confirmExecConfig = false;
         fake->clearRequests();
         finishModalAnswers();
+        QVERIFY(hostile::writeFile(home.filePath("chip.prj"), chipPrj));
     }
 
     void refusedEntryIsTold_data()
@@ -176,111 +177,46 @@ private slots:
         QCOMPARE(w.statusBarWidget()->currentMessage(), QString());
     }
 
-private:
-    // Tabs: "V" (set_prog, set_vcc 5.5), "P" (set_prog, pause, set_vcc 5.5)
-    // and "F" (the other fields, never run), in the file pending.prj of the
-    // list pending.lst, which the window opens at start.
-    void writePendingProject()
-    {
-        dataPrj.clear();
-        dataPrj.fromHash({{INFO_PRJ_FILE, home.filePath("pending.prj")}, {PRJ_WORK_PATH, home.path()}});
-        const TData prog{{SET_PROG_PROG, "Emu"}};
-        const auto addVcc = [](int cfg) {
-            dataPrj.addCmd({{REC_ID_CFG, cfg}, {REC_STATUS, 1}, {REC_CMD, CMD_SET_VCC}, {SUPPLY_VCC, 5.5}});
-        };
-        const int v = dataPrj.addCfg(QStringLiteral("V"), QString());
-        addToolCmd(v, CMD_SET_PROG, prog);
-        addVcc(v);
-        const int p = dataPrj.addCfg(QStringLiteral("P"), QString());
-        addToolCmd(p, CMD_SET_PROG, prog);
-        addToolCmd(p, CMD_PAUSE);
-        addVcc(p);
-        const int f = dataPrj.addCfg(QStringLiteral("F"), QString());
-        addToolCmd(f, CMD_SET_PROG, prog);
-        addToolCmd(f, CMD_DELAY);
-        addToolCmd(f, CMD_COUNTER);
-        addToolCmd(f, CMD_CALC_CRC);
-        const int setDevice = dataPrj.addCmd({{REC_ID_CFG, f}, {REC_STATUS, 1}, {REC_CMD, CMD_SET_DEVICE},
-                                              {SET_DEVICE_DEVICE, "ATmega328P"},
-                                              {SET_DEVICE_FILE, "avr8/atmega328p.dev"}});
-        dataPrj.validateAll();
-        IDevice *device = dataPrj.cmdById(setDevice)->device();
-        QVERIFY(device);
-        for (const char *code : {CMD_FLASH_FILE_WRITE, CMD_FLASH_DATA_WRITE, CMD_FUSE_WRITE}) {
-            TData data{{REC_ID_CFG, f}, {REC_STATUS, 1}, {REC_CMD, QLatin1String(code)}, {REC_ID_CMD, -1}};
-            device->initCmdParam(data);
-            data.remove(REC_ID_CMD);
-            dataPrj.addCmd(data);
-        }
-        TCtrlProject ctrl;
-        QVERIFY(ctrl.save(home.filePath("pending.prj"), &dataPrj));
-        dataPrj.clear();
-        QVERIFY(hostile::writeFile(home.filePath("pending.lst"),
-                                   R"({"list": [{"name": "Pending", "file": "pending.prj"}]})"));
-        openAtStart(home.path(), QStringLiteral("pending.lst"), 0);
-    }
-
-    // The key of a command in the saved file, as written.
-    QString savedValue(int tab, int row, const QString &key) const
-    {
-        QFile file(home.filePath("pending.prj"));
-        if (!file.open(QIODevice::ReadOnly))
-            return QStringLiteral("(unreadable)");
-        const QJsonObject prj = QJsonDocument::fromJson(file.readAll()).object();
-        const QJsonObject cfg = prj.value("configurations").toArray().at(tab).toObject();
-        return cfg.value("commands").toArray().at(row).toObject().value(key).toString();
-    }
-
-    // The Vcc requests the programmer was given, in 0.1 V.
-    QList<int> vccSent() const
-    {
-        QList<int> sent;
-        for (const FakeProgrammer::Request &r : fake->requests())
-            if (r.code == TProtocol::PROG_VCC)
-                sent << quint8(r.payload.at(0));
-        return sent;
-    }
-
-private slots:
+    // The row's command, added after set_device: "run": the tool bar's Run;
+    // "keys": Shift+Return in the field; "confirmed": Run with the question
+    // before runs on (no answer queued: a refusal comes first); "resume":
+    // Shift+Return on the run waiting in a pause before the command; "save":
+    // the tool bar's Save; "quit": the menu's Quit, the save question
+    // answered Yes; "close": the window's close. Stored: in the project, or
+    // the file after save and quit; sent: Vcc given (0.1 V), -1 none.
     void actionTakesEntry_data()
     {
-        QTest::addColumn<int>("tab");
-        QTest::addColumn<int>("row");
-        QTest::addColumn<QString>("field");    // as lineFor names it
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
-        // "run": the tool bar's Run; "keys": Shift+Return in the field;
-        // "confirmed": Run with the confirmation of runs on;
-        // "resume": Shift+Return on the paused configuration; "save": the
-        // tool bar's Save; "quit": the menu's Quit, the project's save
-        // question answered Yes; "close": the window's close.
         QTest::addColumn<QString>("action");
-        QTest::addColumn<QString>("stored");   // in the project, or the saved file after save and quit
-        QTest::addColumn<int>("sent");         // Vcc given, 0.1 V; -1 none
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("sent");
         QTest::addColumn<bool>("refused");
-
-        QTest::newRow("decimal, Run") << 0 << 1 << SUPPLY_VCC << "3.3" << "run" << "3.3" << 33 << false;
-        QTest::newRow("decimal, Shift+Return") << 0 << 1 << SUPPLY_VCC << "3.3" << "keys" << "3.3" << 33 << false;
-        QTest::newRow("decimal, resume") << 1 << 2 << SUPPLY_VCC << "3.3" << "resume" << "3.3" << 33 << false;
-        QTest::newRow("refused, Run") << 0 << 1 << SUPPLY_VCC << "3,3" << "run" << "5.5" << -1 << true;
-        QTest::newRow("refused, Shift+Return") << 0 << 1 << SUPPLY_VCC << "9" << "keys" << "5.5" << -1 << true;
-        QTest::newRow("refused, confirmed Run") << 0 << 1 << SUPPLY_VCC << "3,3" << "confirmed" << "5.5" << -1
-                                                << true;
-        QTest::newRow("number, Save") << 2 << 1 << DELAY_VALUE << "9" << "save" << "9" << -1 << false;
-        QTest::newRow("step, Save") << 2 << 2 << COUNTER_DELTA << "3" << "save" << "3" << -1 << false;
-        QTest::newRow("hex count, Save") << 2 << 3 << CRC_COUNT << "0x20" << "save" << "32" << -1 << false;
-        QTest::newRow("hex address, Save") << 2 << 5 << FILE_ADDR_DEVICE << "0x100" << "save" << "256" << -1
-                                           << false;
-        QTest::newRow("data, Save") << 2 << 6 << "data" << "a5 5a" << "save" << "A5 5A" << -1 << false;
-        QTest::newRow("bits, Save") << 2 << 7 << "bits" << "62D9FE" << "save" << "62D9FE" << -1 << false;
-        QTest::newRow("refused, Save") << 0 << 1 << SUPPLY_VCC << "3,3" << "save" << "5.5" << -1 << true;
-        QTest::newRow("decimal, Quit") << 0 << 1 << SUPPLY_VCC << "3.3" << "quit" << "3.3" << -1 << false;
-        QTest::newRow("refused, close") << 0 << 1 << SUPPLY_VCC << "3,3" << "close" << "5.5" << -1 << true;
+        const auto row = [](const char *name, const char *code, const QString &field, const char *typed,
+                            const char *action, const char *stored, int sent, bool refused) {
+            QTest::newRow(name) << code << field << typed << action << stored << sent << refused;
+        };
+        row("decimal, Run", CMD_SET_VCC, SUPPLY_VCC, "4.2", "run", "4.2", 42, false);
+        row("decimal, Shift+Return", CMD_SET_VCC, SUPPLY_VCC, "4.2", "keys", "4.2", 42, false);
+        row("decimal, resume", CMD_SET_VCC, SUPPLY_VCC, "4.2", "resume", "4.2", 42, false);
+        row("refused, Run", CMD_SET_VCC, SUPPLY_VCC, "4,2", "run", "3.3", -1, true);
+        row("refused, Shift+Return", CMD_SET_VCC, SUPPLY_VCC, "9", "keys", "3.3", -1, true);
+        row("refused, confirmed Run", CMD_SET_VCC, SUPPLY_VCC, "4,2", "confirmed", "3.3", -1, true);
+        row("number, Save", CMD_DELAY, DELAY_VALUE, "9", "save", "9", -1, false);
+        row("step, Save", CMD_COUNTER, COUNTER_DELTA, "3", "save", "3", -1, false);
+        row("hex count, Save", CMD_CALC_CRC, CRC_COUNT, "0x20", "save", "32", -1, false);
+        row("hex address, Save", CMD_FLASH_FILE_WRITE, FILE_ADDR_DEVICE, "0x100", "save", "256", -1, false);
+        row("data, Save", CMD_FLASH_DATA_WRITE, "data", "a5 5a", "save", "A5 5A", -1, false);
+        row("bits, Save", CMD_FUSE_WRITE, "bits", "62D9FE", "save", "62D9FE", -1, false);
+        row("refused, Save", CMD_SET_VCC, SUPPLY_VCC, "4,2", "save", "3.3", -1, true);
+        row("decimal, Quit", CMD_SET_VCC, SUPPLY_VCC, "4.2", "quit", "4.2", -1, false);
+        row("refused, close", CMD_SET_VCC, SUPPLY_VCC, "4,2", "close", "3.3", -1, true);
     }
 
     void actionTakesEntry()
     {
-        QFETCH(int, tab);
-        QFETCH(int, row);
+        QFETCH(QString, code);
         QFETCH(QString, field);
         QFETCH(QString, typed);
         QFETCH(QString, action);
@@ -288,24 +224,32 @@ private slots:
         QFETCH(int, sent);
         QFETCH(bool, refused);
         const QString key = field == QLatin1String("bits") ? QString(DATA_DATA) : field;
-        writePendingProject();
         TMainWindow w;
         w.show();
-        const int cfg = w.prjView()->cfgIdAt(tab);
+        focusCmdRow(w, 0, 1);
+        const int cfg = w.prjView()->currentCfgId();
+        if (action == QLatin1String("resume"))
+            w.slotNewCmd(CMD_PAUSE, true);
+        w.slotNewCmd(code, true);
+        const int id = w.prjView()->currentCmdId();
+        const int row = w.prjView()->currentRow();
+        // The runs give Vcc alone: the chip is not set up. Only the entry
+        // leaves the project modified.
+        dataPrj.setCmdStatus(dataPrj.cmdsOfCfg(cfg).at(1)->id(), false);
+        dataPrj.resetModified();
         if (action == QLatin1String("resume")) {
-            focusCmdRow(w, tab, 0);
+            focusCmdRow(w, 0, 0);
             w.action(QStringLiteral("Exec"))->trigger();
             QTRY_COMPARE(dataPrj.cfgExecState(cfg), 2);
+            focusCmdRow(w, 0, row);
         }
-        focusCmdRow(w, tab, row);
-        const int id = w.prjView()->currentCmdId();
         QWidget *form = nullptr;
         QTRY_VERIFY((form = w.prjView()->currentPage()->openForm()));
         QPointer<QLineEdit> line = lineFor(form, field);
         QVERIFY2(line, qPrintable(field));
-        // The field is left before the window goes, also when a row fails: a
-        // window destroyed while shown hands the entry on as it hides, with
-        // its own members gone.
+        // Left before the window goes, also when a row fails: a window
+        // destroyed while shown hands the entry on as it hides, with its own
+        // members gone.
         const auto leave = qScopeGuard([&line] {
             if (line)
                 line->clearFocus();
@@ -316,8 +260,6 @@ private slots:
         QTRY_VERIFY(line->hasFocus());
         QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(line, typed);
-        QVERIFY(line->hasFocus());
-        // No answer is queued: the question must not come.
         appData.confirmExecConfig = action == QLatin1String("confirmed");
         if (action == QLatin1String("run") || action == QLatin1String("confirmed"))
             QTest::mouseClick(w.toolButton(QStringLiteral("exec_start")), Qt::LeftButton);
@@ -332,36 +274,31 @@ private slots:
             w.close();
         }
 
-        if (sent >= 0) {
+        QList<int> vcc;
+        if (sent >= 0)
             QTRY_COMPARE_WITH_TIMEOUT(dataPrj.cfgExecState(cfg), 3, 20000);
-            QCOMPARE(vccSent(), QList<int>{sent});
-        } else if (refused) {
-            // Nothing started or resumed: nothing was sent.
-            QVERIFY(dataPrj.cfgExecState(cfg) != 1);
-            QCOMPARE(vccSent(), QList<int>());
+        for (const FakeProgrammer::Request &r : fake->requests())
+            if (r.code == TProtocol::PROG_VCC)
+                vcc << quint8(r.payload.at(0));
+        QCOMPARE(vcc, sent < 0 ? QList<int>() : QList<int>{sent});
+        if (action == QLatin1String("save") || action == QLatin1String("quit")) {
+            QFile file(home.filePath("chip.prj"));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QJsonArray cmds = QJsonDocument::fromJson(file.readAll())["configurations"][0]["commands"].toArray();
+            QCOMPARE(cmds.at(row)[key].toString(), stored);
         }
-        if (action == QLatin1String("save") || action == QLatin1String("quit"))
-            QCOMPARE(savedValue(tab, row, key), stored);
-        if (action == QLatin1String("quit")) {
-            QVERIFY(!w.isVisible());
+        QCOMPARE(w.isVisible(), action != QLatin1String("quit"));
+        if (!w.isVisible())
             return;
-        }
-        QVERIFY(w.isVisible());
         QCOMPARE(dataPrj.cmdById(id)->toHash().value(key).toString(), stored);
+        // A run or close held up leaves the entry on show and says why and
+        // that nothing was done; a save goes on showing the value kept.
         const QString notice = w.statusBarWidget()->currentMessage();
-        if (!refused) {
-            QVERIFY2(!notice.contains(QStringLiteral("\"%1\"").arg(typed)), qPrintable(notice));
-            return;
-        }
-        // A held run or close leaves the entry on show and says why and that
-        // nothing was done; a save goes on with the value kept on show (its
-        // own line in the status bar follows the refusal's).
-        const bool holds = action != QLatin1String("save");
-        QCOMPARE(line->text(), holds ? typed : kept);
-        if (holds) {
-            QVERIFY2(notice.contains(QStringLiteral("\"%1\"").arg(typed)), qPrintable(notice));
-            QVERIFY2(notice.endsWith(lang.text(MSG_NOTHING_DONE)), qPrintable(notice));
-        }
+        const bool holds = refused && action != QLatin1String("save");
+        if (refused)
+            QCOMPARE(line->text(), holds ? typed : kept);
+        QCOMPARE(notice.contains(QStringLiteral("\"%1\"").arg(typed)), holds);
+        QCOMPARE(notice.endsWith(lang.text(MSG_NOTHING_DONE)), holds);
     }
 };
 
