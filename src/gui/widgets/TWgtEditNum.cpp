@@ -103,7 +103,6 @@ bool TWgtEditNum::takeEntry(RefusedEntry onRefusal)
     finishTyping();
     if (isRefused()) {
         tellRefused();
-        m_returnPressed = false;
         if (onRefusal == RefusedEntry::GivesWay)
             showKept();
         return false;

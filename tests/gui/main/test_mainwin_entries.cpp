@@ -39,15 +39,6 @@
 
 #include <memory>
 
-namespace {
-
-Qt::KeyboardModifiers noModifiers()
-{
-    return Qt::NoModifier;
-}
-
-} // namespace
-
 class TestMainWinEntries : public QObject
 {
     Q_OBJECT
@@ -86,7 +77,7 @@ private slots:
         QVERIFY2(fake->start(), qPrintable(fake->errorString()));
         useProgrammer(QStringLiteral("Emu"), fake->portName(), QStringLiteral("Emulated"),
                       QStringLiteral("emulator.ini"));
-        TMainWindow::keyboardModifiers = &noModifiers;
+        TMainWindow::keyboardModifiers = [] { return Qt::KeyboardModifiers(); };
         dataPrj.clear();
         dataPrj.fromHash({{INFO_PRJ_FILE, home.filePath("chip.prj")}, {PRJ_WORK_PATH, home.path()}});
         const int cfg = dataPrj.addCfg(QStringLiteral("Chip"), QString());
