@@ -200,12 +200,38 @@ bool TFormDevRWVData::eventFilter(QObject *watched, QEvent *event)
 {
     // An entry that is not taken ends no editing; Return or leaving says so,
     // and leaving shows the stored data all the same.
-    if (watched == m_edit && (isReturnKey(event) || leavesLine(event)) && !m_edit->hasAcceptableInput()
-        && m_edit->text() != m_data)
-        tellEntryNotTaken(m_edit, m_edit->text(), lang.text(MSG_WHY_NO_HEX_ENTRY, m_hex->maxDigits()), m_data);
+    if (watched == m_edit && (isReturnKey(event) || leavesLine(event)) && refusesEntry())
+        tellRefused();
     if (watched == m_edit && leavesUntakenEntry(m_edit, event))
         setData(m_data);
     return QWidget::eventFilter(watched, event);
+}
+
+bool TFormDevRWVData::refusesEntry() const
+{
+    return !m_edit->hasAcceptableInput() && m_edit->text() != m_data;
+}
+
+void TFormDevRWVData::tellRefused()
+{
+    tellEntryNotTaken(m_edit, m_edit->text(), lang.text(MSG_WHY_NO_HEX_ENTRY, m_hex->maxDigits()), m_data);
+}
+
+// Only the data line: the address edit takes its own entries.
+bool TFormDevRWVData::takeEntry(RefusedEntry onRefusal)
+{
+    // Untouched: the data is shown as it stands (blanks and all).
+    if (m_edit->text() == m_data)
+        return true;
+    if (refusesEntry()) {
+        tellRefused();
+        if (onRefusal == RefusedEntry::GivesWay)
+            setData(m_data);
+        return false;
+    }
+    if (m_edit->hasAcceptableInput())
+        editingFinished();
+    return true;
 }
 
 void TFormDevRWVData::slotEditing()

@@ -7,6 +7,7 @@
 // command check would refuse in the error or warning colour.
 
 #include "core/TData.h"
+#include "gui/widgets/pending_entry.h"
 
 #include <QString>
 #include <QWidget>
@@ -45,7 +46,9 @@ private:
     TWgtEditHexDec64 *m_fill;
 };
 
-class TFormDevRWVData : public QWidget
+// The data line takes an entry when it is left or Return is pressed; an
+// action of the window takes the entry in progress so too (takeEntry).
+class TFormDevRWVData : public QWidget, public IPendingEntry
 {
     Q_OBJECT
 
@@ -63,6 +66,8 @@ public:
     void setData(const QString &data);
     int idCmd() const { return m_idCmd; }
 
+    bool takeEntry(RefusedEntry onRefusal) override;
+
 signals:
     void signalChangedCmdParam(const TData &data);
 
@@ -76,6 +81,10 @@ protected:
 
 private:
     void updateColor();
+    // The data line holds an entry that is not taken: says so in the status
+    // bar (entry_notice.h).
+    bool refusesEntry() const;
+    void tellRefused();
 
     const int m_idCmd;
     QString m_data;

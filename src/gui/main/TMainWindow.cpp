@@ -19,6 +19,7 @@
 #include "gui/widgets/TButtonAction.h"
 #include "gui/widgets/TToolBarMetrics.h"
 #include "gui/widgets/TWgtStatusBar.h"
+#include "gui/widgets/pending_entry.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -40,6 +41,7 @@
 namespace {
 
 const QString kExec = QStringLiteral("Exec");
+const QString kQuit = QStringLiteral("Quit");
 
 bool isSelfOrBelow(const QTreeWidgetItem *item, const QTreeWidgetItem *top)
 {
@@ -122,9 +124,22 @@ void TMainWindow::restoreGeometry()
 QAction *TMainWindow::addAction(const QString &name, const QString &caption, void (TMainWindow::*slot)())
 {
     auto *a = new QAction(caption, this);
-    connect(a, &QAction::triggered, this, slot);
+    // The tool buttons take no focus and the hot keys work from inside a
+    // field: its entry is taken first.
+    connect(a, &QAction::triggered, this, [this, name, slot] {
+        if (takeEntryBefore(name))
+            (this->*slot)();
+    });
     m_actions.insert(name, a);
     return a;
+}
+
+bool TMainWindow::takeEntryBefore(const QString &action)
+{
+    // A window that closes by itself once its stopped runs are gone was
+    // told to quit before.
+    const bool holds = (action == kQuit && !m_closeWhenIdle) || (action == kExec && execWouldRun());
+    return takePendingEntry(this, holds ? RefusedEntry::Stays : RefusedEntry::GivesWay);
 }
 
 QAction *TMainWindow::action(const QString &name) const

@@ -218,7 +218,18 @@ private:
     void createContextMenus();
     void reopenLastProject();
 
+    // Every action of the window: its slot runs after the entry in progress
+    // in a field is taken (takeEntryBefore).
     QAction *addAction(const QString &name, const QString &caption, void (TMainWindow::*slot)());
+    // Takes the entry in progress in the focused field before the window
+    // acts (the action of that name, "Quit" for a close): what runs, is
+    // saved or copied is what the fields show. A refused entry holds up a
+    // run or resume and the close, and stays on show; anything else goes on
+    // with the field showing what is stored. True when the action may go on.
+    bool takeEntryBefore(const QString &action);
+    // The execute action would start or resume the current configuration
+    // rather than stop it.
+    bool execWouldRun() const;
     void addButton(QHBoxLayout *layout, const QString &icon, const QString &action);
     // Gives the tool button (named by its first icon) another icon; nothing
     // happens while it shows that icon already.

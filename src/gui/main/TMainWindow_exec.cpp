@@ -159,6 +159,11 @@ void TMainWindow::closeEvent(QCloseEvent *event)
         return;
     }
     const QScopedValueRollback<bool> inClose(m_inClose, true);
+    // What the window keeps as it goes is what its fields show.
+    if (!takeEntryBefore(QStringLiteral("Quit"))) {
+        event->ignore();
+        return;
+    }
     // Runs end and start (an "execute" of a run) while a question is open:
     // what is alive is read again after each answer, so that an answered
     // quit either closes the window or leaves it as it was.
@@ -334,6 +339,14 @@ void TMainWindow::execStart(int id_cfg)
 
     exec->moveToThread(thread);
     thread->start(QThread::NormalPriority);
+}
+
+bool TMainWindow::execWouldRun() const
+{
+    if (m_closeWhenIdle || !m_prj->currentPage())
+        return false;
+    const int state = dataPrj.cfgExecState(m_prj->currentCfgId());
+    return state == 2 ? keyboardModifiers() != Qt::ControlModifier : state != 1;
 }
 
 void TMainWindow::slotExecCfg()

@@ -96,6 +96,23 @@ bool TWgtEditNum::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
+bool TWgtEditNum::takeEntry(RefusedEntry onRefusal)
+{
+    // The text of the value shown is taken as it stands: an untouched
+    // field is never refused.
+    finishTyping();
+    if (isRefused()) {
+        tellRefused();
+        if (onRefusal == RefusedEntry::GivesWay)
+            showKept();
+        return false;
+    }
+    // The line edit ends the editing of what its validator takes alone.
+    if (m_edit->hasAcceptableInput())
+        editingFinished();
+    return true;
+}
+
 void TWgtEditNum::finishTyping()
 {
     // The line edit itself would end no editing of it.

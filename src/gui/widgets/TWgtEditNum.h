@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "gui/widgets/pending_entry.h"
+
 class QValidator;
 class TEntryValidator;
 class TLineEdit;
@@ -25,9 +27,12 @@ class TLineEdit;
 // stored value outside a range set later is kept and shown in the error
 // colour; the keys and the forms' own settings force values into range.
 //
+// An action of the window takes the entry in progress as leaving the line
+// does (takeEntry).
+//
 // The keys are caught by a filter on the application object (not on the
 // line edit) that looks only at key presses sent to this edit's line edit.
-class TWgtEditNum : public QWidget
+class TWgtEditNum : public QWidget, public IPendingEntry
 {
     Q_OBJECT
 public:
@@ -45,6 +50,8 @@ public:
     // The line holds an entry that will not be taken; the reason is its
     // tool-tip.
     bool isRefused() const { return !m_refusal.isEmpty(); }
+
+    bool takeEntry(RefusedEntry onRefusal) override;
 
 public slots:
     // The line edit lost the focus or Return was pressed: take its text.

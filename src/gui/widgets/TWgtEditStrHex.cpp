@@ -132,6 +132,25 @@ void TWgtEditStrHex::editingFinished()
     showStored();
 }
 
+bool TWgtEditStrHex::takeEntry(RefusedEntry onRefusal)
+{
+    // The value shown is a whole entry: an untouched field is never refused.
+    if (isComplete()) {
+        editingFinished();
+        return true;
+    }
+    tellIncomplete();
+    if (onRefusal == RefusedEntry::GivesWay)
+        showStored();
+    return false;
+}
+
+void TWgtEditStrHex::tellIncomplete()
+{
+    tellEntryNotTaken(m_edit, m_edit->displayText(),
+                      lang.text(MSG_WHY_INCOMPLETE).arg(m_edit->text().length()).arg(m_value.length()), m_value);
+}
+
 void TWgtEditStrHex::paste(const QString &text)
 {
     if (m_edit->isReadOnly() || text.isEmpty())
@@ -162,8 +181,7 @@ bool TWgtEditStrHex::eventFilter(QObject *watched, QEvent *event)
     // The line edit finishes only a whole entry: Return on one with a blank,
     // or leaving it, shows the stored value first.
     if ((isReturnKey(event) && !isComplete()) || leavesUntakenEntry(m_edit, event)) {
-        tellEntryNotTaken(m_edit, m_edit->displayText(),
-                          lang.text(MSG_WHY_INCOMPLETE).arg(m_edit->text().length()).arg(m_value.length()), m_value);
+        tellIncomplete();
         showStored();
     }
     return false;

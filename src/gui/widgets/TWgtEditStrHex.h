@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "gui/widgets/pending_entry.h"
+
 class QLineEdit;
 
 // Edit of a string of hexadecimal digits of a fixed length: the length of
@@ -21,8 +23,9 @@ class QLineEdit;
 // replace the whole entry, fewer are typed over from the cursor (or the
 // selection) when they fit there; anything else changes nothing and marks
 // the line, saying so, until it changes or editing ends, and says so in the
-// status bar. Text cannot be dropped on the line.
-class TWgtEditStrHex : public QWidget
+// status bar. Text cannot be dropped on the line. An action of the window
+// takes the entry in progress as leaving the line does (takeEntry).
+class TWgtEditStrHex : public QWidget, public IPendingEntry
 {
     Q_OBJECT
 public:
@@ -34,6 +37,8 @@ public:
     void setValue(const QString &value);
     // Every place of the line holds a digit.
     bool isComplete() const;
+
+    bool takeEntry(RefusedEntry onRefusal) override;
 
 signals:
     void valueChanged(const QString &value);
@@ -51,6 +56,8 @@ private:
     void showStored();
     void updateState();
     void showState();
+    // Says in the status bar that an entry with a blank is not taken.
+    void tellIncomplete();
     void paste(const QString &text);
 
     QLineEdit *m_edit;

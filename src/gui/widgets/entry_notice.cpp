@@ -96,6 +96,15 @@ void tellEntryNotTaken(QLineEdit *line, const QString &entry, const QString &why
     bar->showMessage(noticeText, 1);
 }
 
+void addToEntryNotice(const QString &sentence)
+{
+    TWgtStatusBar *bar = noticeLine ? statusBarFor(noticeLine) : nullptr;
+    if (!bar || bar->currentMessage() != noticeText)
+        return;
+    noticeText += QLatin1Char(' ') + sentence;
+    bar->showMessage(noticeText, 1);
+}
+
 void withdrawEntryNotice(QLineEdit *line)
 {
     if (!noticeLine || noticeLine != line)

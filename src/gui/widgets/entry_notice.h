@@ -16,6 +16,10 @@ void tellEntryNotTaken(QLineEdit *line, const QString &entry, const QString &why
 // The line took or was set a value: a notice about it still on show goes.
 void withdrawEntryNotice(QLineEdit *line);
 
+// Adds a sentence to the notice on show (what became of the action that
+// met the entry); nothing when none is on show.
+void addToEntryNotice(const QString &sentence);
+
 // The name the user sees for the field: its accessible name, or the label
 // before it in its row or column (the label of its form row), or before the
 // edit it is a part of (the pair of edits, the edit with its default

@@ -38,5 +38,6 @@ target_sources(velkorlib PRIVATE
     gui/widgets/TWgtLine.cpp
     gui/widgets/TWgtStatusBar.cpp
     gui/widgets/entry_notice.cpp
+    gui/widgets/pending_entry.cpp
     gui/widgets/wgt_misc.cpp
 )

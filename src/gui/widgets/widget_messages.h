@@ -44,3 +44,7 @@ constexpr int MSG_WHY_NO_NUMBER = 602;
 constexpr int MSG_WHY_TOO_PRECISE = 603;
 constexpr int MSG_WHY_INCOMPLETE = 604;
 constexpr int MSG_WHY_NO_HEX_ENTRY = 605;
+
+// Added to the status bar line when an action (a run, a resume, closing the
+// window) met an entry that a field did not take, and was not done.
+constexpr int MSG_NOTHING_DONE = 611;

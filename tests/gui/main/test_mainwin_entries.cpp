@@ -2,6 +2,10 @@
 // bar (which field, what was typed, why, the value kept), stores nothing and
 // shows the value kept; the next entry it takes clears the line. One row per
 // kind of field that refuses.
+//
+// An entry typed and not left is what the window's actions use: a run from
+// the tool bar or by Shift+Return, a resume, a save, quitting. One row per
+// field kind and action; a refused entry holds a run and the close up.
 
 #include "core/TAppData.h"
 #include "core/TLang.h"
@@ -12,22 +16,36 @@
 #include "gui/main/TMainWindow.h"
 #include "gui/views/TWgtConfig.h"
 #include "gui/views/TWgtPrj.h"
+#include "gui/widgets/TButtonAction.h"
 #include "gui/widgets/TWgtEditStrHex.h"
 #include "gui/widgets/TWgtStatusBar.h"
 #include "gui/widgets/widget_messages.h"
+#include "link/TProtocol.h"
 #include "support/ExecHarness.h"
+#include "support/FakeProgrammer.h"
 #include "support/HostileFiles.h"
+#include "support/ModalAnswer.h"
 #include "support/WindowDriver.h"
 
+#include <QAction>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 class TestMainWinEntries : public QObject
 {
     Q_OBJECT
 
     QTemporaryDir home;
+    std::unique_ptr<FakeProgrammer> fake;
+    QByteArray chipPrj;   // the project as written at start
 
     // The line editing the key, the data line ("data") or the bits ("bits").
     static QLineEdit *lineFor(QWidget *form, const QString &which)
@@ -55,8 +73,11 @@ private slots:
         QVERIFY(startInHome(home));
         appData.setFolder(&TAppData::pathDevices, QStringLiteral(VELKOR_SOURCE_DIR "/runtime/devices"));
         appData.setFolder(&TAppData::pathProgs, QStringLiteral(VELKOR_SOURCE_DIR "/runtime/progs"));
-        useProgrammer(QStringLiteral("Emu"), QStringLiteral("/dev/null"), QStringLiteral("Emulated"),
+        fake.reset(new FakeProgrammer);
+        QVERIFY2(fake->start(), qPrintable(fake->errorString()));
+        useProgrammer(QStringLiteral("Emu"), fake->portName(), QStringLiteral("Emulated"),
                       QStringLiteral("emulator.ini"));
+        TMainWindow::keyboardModifiers = [] { return Qt::KeyboardModifiers(); };
         dataPrj.clear();
         dataPrj.fromHash({{INFO_PRJ_FILE, home.filePath("chip.prj")}, {PRJ_WORK_PATH, home.path()}});
         const int cfg = dataPrj.addCfg(QStringLiteral("Chip"), QString());
@@ -65,6 +86,7 @@ private slots:
                         {SET_DEVICE_DEVICE, "ATmega328P"}, {SET_DEVICE_FILE, "avr8/atmega328p.dev"}});
         TCtrlProject ctrl;
         QVERIFY(ctrl.save(home.filePath("chip.prj"), &dataPrj));
+        QVERIFY(ctrl.readFile(home.filePath("chip.prj"), chipPrj));
         dataPrj.clear();
         QVERIFY(hostile::writeFile(home.filePath("list.lst"), R"({"list": [{"name": "Chip", "file": "chip.prj"}]})"));
         openAtStart(home.path(), QStringLiteral("list.lst"), 0);
@@ -72,7 +94,14 @@ private slots:
         appData.confirmQuit = false;
     }
 
-    void cleanup() { dataPrj.resetModified(); }
+    void cleanup()
+    {
+        dataPrj.resetModified();
+        appData.confirmExecConfig = false;
+        fake->clearRequests();
+        finishModalAnswers();
+        QVERIFY(hostile::writeFile(home.filePath("chip.prj"), chipPrj));
+    }
 
     void refusedEntryIsTold_data()
     {
@@ -137,6 +166,130 @@ private slots:
         typeOver(line, taken);
         QVERIFY(dataPrj.cmdById(id)->toHash() != before);
         QCOMPARE(w.statusBarWidget()->currentMessage(), QString());
+    }
+
+    // The row's command, added after set_device: "run": the tool bar's Run;
+    // "keys": Shift+Return in the field; "confirmed": Run with the question
+    // before runs on (no answer queued: a refusal comes first); "resume":
+    // Shift+Return on the run waiting in a pause before the command; "save":
+    // the tool bar's Save; "quit": the menu's Quit, the save question
+    // answered Yes; "close": the window's close. Stored: in the project, or
+    // the file after save and quit; sent: Vcc given (0.1 V), -1 none.
+    void actionTakesEntry_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("sent");
+        QTest::addColumn<bool>("refused");
+        const auto row = [](const char *name, const char *code, const QString &field, const char *typed,
+                            const char *action, const char *stored, int sent, bool refused) {
+            QTest::newRow(name) << code << field << typed << action << stored << sent << refused;
+        };
+        row("decimal, Run", CMD_SET_VCC, SUPPLY_VCC, "4.2", "run", "4.2", 42, false);
+        row("decimal, Shift+Return", CMD_SET_VCC, SUPPLY_VCC, "4.2", "keys", "4.2", 42, false);
+        row("decimal, resume", CMD_SET_VCC, SUPPLY_VCC, "4.2", "resume", "4.2", 42, false);
+        row("refused, Run", CMD_SET_VCC, SUPPLY_VCC, "4,2", "run", "3.3", -1, true);
+        row("refused, Shift+Return", CMD_SET_VCC, SUPPLY_VCC, "9", "keys", "3.3", -1, true);
+        row("refused, confirmed Run", CMD_SET_VCC, SUPPLY_VCC, "4,2", "confirmed", "3.3", -1, true);
+        row("number, Save", CMD_DELAY, DELAY_VALUE, "9", "save", "9", -1, false);
+        row("step, Save", CMD_COUNTER, COUNTER_DELTA, "3", "save", "3", -1, false);
+        row("hex count, Save", CMD_CALC_CRC, CRC_COUNT, "0x20", "save", "32", -1, false);
+        row("hex address, Save", CMD_FLASH_FILE_WRITE, FILE_ADDR_DEVICE, "0x100", "save", "256", -1, false);
+        row("data, Save", CMD_FLASH_DATA_WRITE, "data", "a5 5a", "save", "A5 5A", -1, false);
+        row("bits, Save", CMD_FUSE_WRITE, "bits", "62D9FE", "save", "62D9FE", -1, false);
+        row("refused, Save", CMD_SET_VCC, SUPPLY_VCC, "4,2", "save", "3.3", -1, true);
+        row("decimal, Quit", CMD_SET_VCC, SUPPLY_VCC, "4.2", "quit", "4.2", -1, false);
+        row("refused, close", CMD_SET_VCC, SUPPLY_VCC, "4,2", "close", "3.3", -1, true);
+    }
+
+    void actionTakesEntry()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, action);
+        QFETCH(QString, stored);
+        QFETCH(int, sent);
+        QFETCH(bool, refused);
+        const QString key = field == QLatin1String("bits") ? QString(DATA_DATA) : field;
+        TMainWindow w;
+        w.show();
+        focusCmdRow(w, 0, 1);
+        const int cfg = w.prjView()->currentCfgId();
+        if (action == QLatin1String("resume"))
+            w.slotNewCmd(CMD_PAUSE, true);
+        w.slotNewCmd(code, true);
+        const int id = w.prjView()->currentCmdId();
+        const int row = w.prjView()->currentRow();
+        // The runs give Vcc alone: the chip is not set up. Only the entry
+        // leaves the project modified.
+        dataPrj.setCmdStatus(dataPrj.cmdsOfCfg(cfg).at(1)->id(), false);
+        dataPrj.resetModified();
+        if (action == QLatin1String("resume")) {
+            focusCmdRow(w, 0, 0);
+            w.action(QStringLiteral("Exec"))->trigger();
+            QTRY_COMPARE(dataPrj.cfgExecState(cfg), 2);
+            focusCmdRow(w, 0, row);
+        }
+        QWidget *form = nullptr;
+        QTRY_VERIFY((form = w.prjView()->currentPage()->openForm()));
+        QPointer<QLineEdit> line = lineFor(form, field);
+        QVERIFY2(line, qPrintable(field));
+        // Left before the window goes, also when a row fails: a window
+        // destroyed while shown hands the entry on as it hides, with its own
+        // members gone.
+        const auto leave = qScopeGuard([&line] {
+            if (line)
+                line->clearFocus();
+        });
+        const QString kept = line->text();
+
+        QTest::mouseClick(line, Qt::LeftButton);
+        QTRY_VERIFY(line->hasFocus());
+        QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(line, typed);
+        appData.confirmExecConfig = action == QLatin1String("confirmed");
+        if (action == QLatin1String("run") || action == QLatin1String("confirmed"))
+            QTest::mouseClick(w.toolButton(QStringLiteral("exec_start")), Qt::LeftButton);
+        else if (action == QLatin1String("keys") || action == QLatin1String("resume"))
+            QTest::keyClick(line, Qt::Key_Return, Qt::ShiftModifier);
+        else if (action == QLatin1String("save"))
+            QTest::mouseClick(w.toolButton(QStringLiteral("save")), Qt::LeftButton);
+        else if (action == QLatin1String("quit")) {
+            answerButton(QMessageBox::Yes);
+            w.action(QStringLiteral("Quit"))->trigger();
+        } else {
+            w.close();
+        }
+
+        QList<int> vcc;
+        if (sent >= 0)
+            QTRY_COMPARE_WITH_TIMEOUT(dataPrj.cfgExecState(cfg), 3, 20000);
+        for (const FakeProgrammer::Request &r : fake->requests())
+            if (r.code == TProtocol::PROG_VCC)
+                vcc << quint8(r.payload.at(0));
+        QCOMPARE(vcc, sent < 0 ? QList<int>() : QList<int>{sent});
+        if (action == QLatin1String("save") || action == QLatin1String("quit")) {
+            QFile file(home.filePath("chip.prj"));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QJsonArray cmds = QJsonDocument::fromJson(file.readAll())["configurations"][0]["commands"].toArray();
+            QCOMPARE(cmds.at(row)[key].toString(), stored);
+        }
+        QCOMPARE(w.isVisible(), action != QLatin1String("quit"));
+        if (!w.isVisible())
+            return;
+        QCOMPARE(dataPrj.cmdById(id)->toHash().value(key).toString(), stored);
+        // A run or close held up leaves the entry on show and says why and
+        // that nothing was done; a save goes on showing the value kept.
+        const QString notice = w.statusBarWidget()->currentMessage();
+        const bool holds = refused && action != QLatin1String("save");
+        if (refused)
+            QCOMPARE(line->text(), holds ? typed : kept);
+        QCOMPARE(notice.contains(QStringLiteral("\"%1\"").arg(typed)), holds);
+        QCOMPARE(notice.endsWith(lang.text(MSG_NOTHING_DONE)), holds);
     }
 };
 
