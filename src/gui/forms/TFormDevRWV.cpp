@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <limits>
@@ -280,7 +281,10 @@ TFormDevRWVFile::TFormDevRWVFile(int idCmd, const QString &format, const QString
 
     updateLimits(false);
 
-    connect(m_file, &TWgtEditFileName::signalChanged, this, &TFormDevRWVFile::slotChanged);
+    connect(m_file, &TWgtEditFileName::signalChanged, this, [this](const QString &name) {
+        showFormatNamedBy(m_format, name);
+        slotChanged();
+    });
     connect(m_format, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &TFormDevRWVFile::slotChanged);
     for (TWgtEditHexDec64 *edit : {m_addrFile, m_addrDevice, m_count})
@@ -352,4 +356,18 @@ void TFormDevRWVFile::slotChanged()
     if (m_format->currentIndex() >= 0)
         data.insert(QLatin1String(FILE_FORMAT), m_format->currentText().toLower());
     emit signalChangedCmdParam(data);
+}
+
+bool showFormatNamedBy(TComboBox *format, const QString &fileName)
+{
+    const QString named = TFormat::formatNamedBy(fileName);
+    const QString shown = format->currentText().toLower();
+    if (named.isEmpty() || shown == named || (TFormat::isRawBinary(named) && TFormat::isRawBinary(shown)))
+        return false;
+    {
+        const QSignalBlocker blocker(format);
+        format->setCurrentIndex(TFormat::formatList().indexOf(named.toUpper()));
+    }
+    format->slotChanged();
+    return true;
 }

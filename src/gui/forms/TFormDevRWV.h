@@ -121,6 +121,13 @@ private:
     TWgtEditHexDec64 *m_count;
 };
 
+// A file name typed or picked in a form of a file and its format takes its
+// format along: a name whose suffix names a format (TFormat::formatNamedBy)
+// makes the format box show it, without a signal of the box, where the box
+// shows another (a raw binary one stays for a .bin name). True when the box
+// changed.
+bool showFormatNamedBy(TComboBox *format, const QString &fileName);
+
 // Whether the hex text of a data form holds whole bytes that fit the range
 // end from the address: the data form's colour rule, the data check's rule.
 bool dataFitsRange(const QString &text, qint64 addr, qint64 end);

@@ -10,6 +10,7 @@
 #include "data/TDataPrj.h"
 #include "devices/param_schema.h"
 #include "formats/TFormat.h"
+#include "gui/forms/TFormDevRWV.h"
 #include "gui/forms/form_numbers.h"
 #include "gui/forms/port_list.h"
 #include "gui/widgets/TComboBox.h"
@@ -422,7 +423,10 @@ TFormToolsCalcCRC::TFormToolsCalcCRC(int idCmd, const QStringList &crcNames, con
     layout->addLayout(rows);
 
     connect(m_crc, &TWgtLabelComboBox::signalChange, this, &TFormToolsCalcCRC::slotChanged);
-    connect(m_file, &TWgtEditFileName::signalChanged, this, &TFormToolsCalcCRC::slotChanged);
+    connect(m_file, &TWgtEditFileName::signalChanged, this, [this](const QString &name) {
+        showFormatNamedBy(m_format, name);
+        slotChanged();
+    });
     connect(m_format, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &TFormToolsCalcCRC::slotChanged);
     connect(m_addr, &TWgtEditHexDec64::valueChanged, this, &TFormToolsCalcCRC::slotChanged);
