@@ -363,8 +363,10 @@ private slots:
             prepareFile(c, file);
             QStringList results;
             const QString error = crc(c.format, c.addrFile, 256, results);
-            const bool outside = QByteArray(c.name).startsWith("data ");
-            if (outside) {   // a part of the file's data: no fault for a CRC
+            // A part of the file's data, or the bytes of a file of HEX text
+            // as raw binary (they reach no chip): no fault for a CRC.
+            const bool outside = QByteArray(c.name).startsWith("data ") || QByteArray(c.name).startsWith("HEX ");
+            if (outside) {
                 QVERIFY2(error.isEmpty(), qPrintable(error));
                 QCOMPARE(results.size(), 1);
                 continue;
