@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -281,10 +282,8 @@ TFormDevRWVFile::TFormDevRWVFile(int idCmd, const QString &format, const QString
 
     updateLimits(false);
 
-    connect(m_file, &TWgtEditFileName::signalChanged, this, [this](const QString &name) {
-        showFormatNamedBy(m_format, name);
-        slotChanged();
-    });
+    followFileName(m_file, m_format);
+    connect(m_file, &TWgtEditFileName::signalChanged, this, &TFormDevRWVFile::slotChanged);
     connect(m_format, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &TFormDevRWVFile::slotChanged);
     for (TWgtEditHexDec64 *edit : {m_addrFile, m_addrDevice, m_count})
@@ -358,16 +357,53 @@ void TFormDevRWVFile::slotChanged()
     emit signalChangedCmdParam(data);
 }
 
-bool showFormatNamedBy(TComboBox *format, const QString &fileName)
+namespace {
+
+// What the format box showed before a file name took it over.
+class FormatOfName : public QObject
 {
-    const QString named = TFormat::formatNamedBy(fileName);
-    const QString shown = format->currentText().toLower();
-    if (named.isEmpty() || shown == named || (TFormat::isRawBinary(named) && TFormat::isRawBinary(shown)))
-        return false;
+public:
+    explicit FormatOfName(TComboBox *box) : QObject(box), m_box(box)
     {
-        const QSignalBlocker blocker(format);
-        format->setCurrentIndex(TFormat::formatList().indexOf(named.toUpper()));
+        // The user's choice stands from then on.
+        connect(box, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] { m_before = NONE; });
     }
-    format->slotChanged();
-    return true;
+
+    void follow(const QString &fileName)
+    {
+        const QString named = TFormat::formatNamedBy(fileName);
+        if (named.isEmpty()) {
+            if (m_before != NONE)
+                show(std::exchange(m_before, NONE));
+            return;
+        }
+        const QString shown = m_box->currentText().toLower();
+        if (shown == named || (TFormat::isRawBinary(named) && TFormat::isRawBinary(shown)))
+            return;
+        const int before = m_before == NONE ? m_box->currentIndex() : m_before;
+        show(TFormat::formatList().indexOf(named.toUpper()));
+        m_before = before;
+    }
+
+private:
+    static constexpr int NONE = -2;
+
+    void show(int index)
+    {
+        {
+            const QSignalBlocker blocker(m_box);
+            m_box->setCurrentIndex(index);
+        }
+        m_box->slotChanged();
+    }
+
+    TComboBox *m_box;
+    int m_before = NONE;
+};
+
+} // namespace
+
+void followFileName(TWgtEditFileName *file, TComboBox *format)
+{
+    QObject::connect(file, &TWgtEditFileName::signalChanged, new FormatOfName(format), &FormatOfName::follow);
 }

@@ -122,11 +122,14 @@ private:
 };
 
 // A file name typed or picked in a form of a file and its format takes its
-// format along: a name whose suffix names a format (TFormat::formatNamedBy)
-// makes the format box show it, without a signal of the box, where the box
-// shows another (a raw binary one stays for a .bin name). True when the box
-// changed.
-bool showFormatNamedBy(TComboBox *format, const QString &fileName);
+// format along: while the name's suffix names a format
+// (TFormat::formatNamedBy) the format box shows it (a raw binary one stays
+// for a .bin name); a name that no longer names one (typed on, ".bin" into
+// ".binary") gives the box back what it showed before, unless the user
+// chose an item meanwhile. The box changes without a signal of its own,
+// before the name's own signal reaches the form's other connections: call
+// it before the form connects the name.
+void followFileName(TWgtEditFileName *file, TComboBox *format);
 
 // Whether the hex text of a data form holds whole bytes that fit the range
 // end from the address: the data form's colour rule, the data check's rule.

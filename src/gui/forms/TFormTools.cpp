@@ -423,10 +423,8 @@ TFormToolsCalcCRC::TFormToolsCalcCRC(int idCmd, const QStringList &crcNames, con
     layout->addLayout(rows);
 
     connect(m_crc, &TWgtLabelComboBox::signalChange, this, &TFormToolsCalcCRC::slotChanged);
-    connect(m_file, &TWgtEditFileName::signalChanged, this, [this](const QString &name) {
-        showFormatNamedBy(m_format, name);
-        slotChanged();
-    });
+    followFileName(m_file, m_format);
+    connect(m_file, &TWgtEditFileName::signalChanged, this, &TFormToolsCalcCRC::slotChanged);
     connect(m_format, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &TFormToolsCalcCRC::slotChanged);
     connect(m_addr, &TWgtEditHexDec64::valueChanged, this, &TFormToolsCalcCRC::slotChanged);

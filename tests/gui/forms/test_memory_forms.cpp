@@ -276,6 +276,7 @@ private slots:
         QTest::newRow("picked .bin") << false << true << "image.bin" << "hex" << "bin";
         QTest::newRow("typed .bin into BIN+") << false << false << "image.bin" << "bin+" << "bin+";
         QTest::newRow("typed .txt") << false << false << "notes.txt" << "bin" << "bin";
+        QTest::newRow("typed on past .bin") << false << false << "image.binary" << "hex" << "hex";
         QTest::newRow("CRC typed .hex") << true << false << "blink_flash.hex" << "bin" << "hex";
         QTest::newRow("CRC picked .bin") << true << true << "image.bin" << "hex" << "bin";
     }
