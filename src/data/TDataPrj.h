@@ -202,7 +202,7 @@ public:
     // What a run stores in its command (a counter's count, the data a read
     // read), in a key that no check before a run reads: merged and shown as
     // setCmdParam does, without a new revision unless the command's
-    // validity moves.
+    // validity moves; the views are told it is a run's (signalChangeData(13, ...)).
     void setCmdResult(int cmdId, const char *key, const QString &value);
 
     // The "set_prog" in force at a command; null when none.
@@ -256,8 +256,9 @@ private:
     // setModified without a new revision: what changed is nothing a walk
     // of the project reads.
     void markModified();
-    // Hands the command's record to the views (signalChangeData(12, ...)).
-    void publishCmd(const TDataCmd *c);
+    // Hands the command's record to the views (signalChangeData(12, ...), or
+    // the code given).
+    void publishCmd(const TDataCmd *c, TCodeView code = VIEW_CMD_PARAM);
     // A command made from a record ("id_cfg", "status", "cmd" and the
     // parameters), not yet in the list.
     static TDataCmd *makeCmd(TData data);

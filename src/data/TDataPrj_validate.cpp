@@ -322,16 +322,16 @@ void TDataPrj::setCmdResult(int cmdId, const char *key, const QString &value)
     markModified();
     c->putResult(QLatin1String(key), value);
     checkParams(c);
-    publishCmd(c);
+    publishCmd(c, VIEW_CMD_RESULT);
 }
 
-void TDataPrj::publishCmd(const TDataCmd *c)
+void TDataPrj::publishCmd(const TDataCmd *c, TCodeView code)
 {
     // A run's counter changes its record in the worker's thread; the view
     // takes the record in the GUI thread.
     const TData record = c->toHash();
     handover::give(record);
-    emit signalChangeData(VIEW_CMD_PARAM, record);
+    emit signalChangeData(code, record);
 }
 
 // ---- Device commands after a "set_device" -----------------------------------------

@@ -69,12 +69,12 @@ void TDev24::initCmdParam(TData &data)
         memcmd::init(this, data);
 }
 
-QString TDev24::cmdParamText(const TData &data, QWidget *form)
+QString TDev24::cmdParamText(const TData &data, QWidget *)
 {
     if (codeOf(data) == QLatin1String(CMD_SET_ADDR))
         return addrText(data);
     QString text;
-    memcmd::text(this, data, form, text);
+    memcmd::text(this, data, text);
     return text;
 }
 

@@ -336,15 +336,7 @@ QString TDev25::registersText(const TData &data) const
     return text;
 }
 
-QString TDev25::statusRegDataText(const TData &data, QWidget *form) const
-{
-    const QString text = schema::text(data, REG_DATA);
-    if (form && schema::cmdCode(data) == QLatin1String(CMD_STATUS_REG_READ))
-        pushRegisterData(form, schema::cmdId(data), text);
-    return text;
-}
-
-QString TDev25::cmdParamText(const TData &data, QWidget *form)
+QString TDev25::cmdParamText(const TData &data, QWidget *)
 {
     const QString code = schema::cmdCode(data);
     if (code == QLatin1String(CMD_SET_CLK))
@@ -354,16 +346,14 @@ QString TDev25::cmdParamText(const TData &data, QWidget *form)
     if (isOneOf(code, {CMD_CHAR_WRITE, CMD_CHAR_VERIFY}))
         return charCmdTextMain(data);
     if (isOneOf(code, {CMD_DATA_READ, CMD_DATA_WRITE, CMD_DATA_VERIFY}))
-        return dataCmdTextMain(data, code, form);
+        return dataCmdTextMain(data);
     if (isOneOf(code, {CMD_FILE_READ, CMD_FILE_WRITE, CMD_FILE_VERIFY, CMD_SEC_REG_READ,
                        CMD_SEC_REG_WRITE, CMD_SEC_REG_VERIFY, CMD_SFDP_REG_READ}))
         return fileCmdTextMain(data);
-    if (isOneOf(code, {CMD_STATUS_REG_READ, CMD_STATUS_REG_WRITE, CMD_STATUS_REG_VERIFY}))
-        return statusRegDataText(data, form);
+    if (isOneOf(code, {CMD_STATUS_REG_READ, CMD_STATUS_REG_WRITE, CMD_STATUS_REG_VERIFY, CMD_UNIQUE_ID_READ}))
+        return schema::text(data, REG_DATA);
     if (isOneOf(code, {CMD_SEC_REG_ERASE, CMD_SEC_REG_TEST_EMPTY}))
         return registersText(data);
-    if (code == QLatin1String(CMD_UNIQUE_ID_READ))
-        return schema::text(data, REG_DATA);
     if (code == QLatin1String(CMD_LEAVE))
         return leaveCmdText(data, false);
     return QString();

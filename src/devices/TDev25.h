@@ -80,7 +80,6 @@ public:
     // Texts of the block and security-register commands.
     static QString rangeText(const TData &data);
     QString registersText(const TData &data) const;
-    QString statusRegDataText(const TData &data, QWidget *form) const;
 
     // Mark-up of the security-register selection form: one check box per
     // register, and the default image with every register selected.
@@ -99,8 +98,6 @@ private:
     QWidget *createEraseBlocksForm(const TData &data) const;
     QWidget *createEmptyForm() const;
     QWidget *createClkForm(const QString &section, const TData &data) const;
-    // Shows freshly read register bytes in the open form of that command.
-    static void pushRegisterData(QWidget *form, int idCmd, const QString &text);
 
     qint64 securityAreaSize() const;
     qint64 sfdpAreaSize() const;

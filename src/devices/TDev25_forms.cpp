@@ -86,10 +86,3 @@ QWidget *TDev25::createClkForm(const QString &section, const TData &data) const
 {
     return createClkCmdForm(section, data);
 }
-
-void TDev25::pushRegisterData(QWidget *form, int idCmd, const QString &text)
-{
-    auto *cfg = qobject_cast<TFormDevCfg *>(form);
-    if (cfg && cfg->idCmd() == idCmd)
-        cfg->setData(text);
-}

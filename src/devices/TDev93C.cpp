@@ -52,10 +52,10 @@ void TDev93C::initCmdParam(TData &data)
     memcmd::init(this, data);
 }
 
-QString TDev93C::cmdParamText(const TData &data, QWidget *form)
+QString TDev93C::cmdParamText(const TData &data, QWidget *)
 {
     QString text;
-    memcmd::text(this, data, form, text);
+    memcmd::text(this, data, text);
     return text;
 }
 

@@ -190,36 +190,25 @@ void TDevAVR8_SPI::initCmdParam(TData &data)
     }
 }
 
-QString TDevAVR8_SPI::cmdParamText(const TData &data, QWidget *form)
+QString TDevAVR8_SPI::cmdParamText(const TData &data, QWidget *)
 {
     const QString code = codeOf(data);
     switch (kindOf(code)) {
     case Kind::Clock: return clkCmdText(data);
     case Kind::FlashChar: return charCmdTextFlash(data);
-    case Kind::FlashData: return dataCmdTextFlash(data, code, form);
+    case Kind::FlashData: return dataCmdTextFlash(data);
     case Kind::FlashFile: return fileCmdTextFlash(data);
     case Kind::EepromChar: return charCmdTextEeprom(data);
-    case Kind::EepromData: return dataCmdTextEeprom(data, code, form);
+    case Kind::EepromData: return dataCmdTextEeprom(data);
     case Kind::EepromFile: return fileCmdTextEeprom(data);
     case Kind::Fuse:
-        return dataText(data, form, code == QLatin1String(CMD_FUSE_READ));
     case Kind::Lock:
-        return dataText(data, form, code == QLatin1String(CMD_LOCK_READ));
-    case Kind::Osccal: return dataText(data, nullptr, false);
+    case Kind::Osccal: return schema::text(data, REG_DATA);
     case Kind::Leave: return leaveCmdText(data, true);
     case Kind::Empty:
     case Kind::None: break;
     }
     return QString();
-}
-
-QString TDevAVR8_SPI::dataText(const TData &data, QWidget *form, bool pushToForm)
-{
-    const QString text = schema::text(data, REG_DATA);
-    // A form shown for a read command follows the value its last run stored.
-    if (pushToForm && form)
-        pushDevCfgData(form, data);
-    return text;
 }
 
 QWidget *TDevAVR8_SPI::createCmdForm(const TData &data)

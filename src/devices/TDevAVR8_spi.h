@@ -57,6 +57,5 @@ protected:
 private:
     // The command's own rules, before those of the description.
     TCheck commandCheck(const TData &data);
-    QString dataText(const TData &data, QWidget *form, bool pushToForm);
     QWidget *createCfgForm(const TData &data, const char *defKey, const char *cfgKey, bool hexEdit);
 };

@@ -107,7 +107,7 @@ void TDevTools::initCmdParam(TData &data)
     }
 }
 
-QString TDevTools::cmdParamText(const TData &data, QWidget *form)
+QString TDevTools::cmdParamText(const TData &data, QWidget *)
 {
     const QString code = schema::cmdCode(data);
     if (code == QLatin1String(CMD_SET_PROG)) {
@@ -128,9 +128,6 @@ QString TDevTools::cmdParamText(const TData &data, QWidget *form)
         return QStringLiteral("%1 ms").arg(schema::text(data, DELAY_VALUE));
     if (code == QLatin1String(CMD_COUNTER)) {
         const qint64 value = schema::integer(data, COUNTER_VALUE);
-        auto *counter = qobject_cast<TFormToolsCounter *>(form);
-        if (counter && counter->idCmd() == schema::cmdId(data))
-            counter->setValue(int(value));
         return QStringLiteral("Value: %1, Limit: %2, Delta: %3")
             .arg(value)
             .arg(schema::integer(data, COUNTER_LIMIT))

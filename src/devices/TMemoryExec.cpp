@@ -296,6 +296,8 @@ QString TMemoryExec::emptyRangeText(const TData &params, QString &key)
 bool TMemoryExec::openFileData(TFormat &format, bool check, const QString &file, qint64 first, qint64 last,
                                QString &error)
 {
+    // The text of an Intel HEX file never reaches a chip as its data.
+    format.setHexTextRefused(true);
     if (!(check ? format.check() : format.open(0))) {
         error = format.errorString();
         return false;

@@ -86,7 +86,8 @@ public:
     static QString fileNoDataText(const QString &file, qint64 first, qint64 last);
     // Opens the chip-data file of a write or verify over [first, last] for
     // reading, or makes its checked open's check alone (check): false, with
-    // why, when the open fails or the file holds no data for the range
+    // why, when the open fails, the file is Intel HEX text read as raw
+    // binary (and not named .bin) or it holds no data for the range
     // (fileNoDataText). The executors open so; the run's check asks
     // fileDataProblem, which reads nothing of the data.
     static bool openFileData(TFormat &format, bool check, const QString &file, qint64 first, qint64 last,

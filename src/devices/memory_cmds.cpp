@@ -47,13 +47,13 @@ bool init(IDevice *device, TData &data)
     return false;
 }
 
-bool text(IDevice *, const TData &data, QWidget *form, QString &text)
+bool text(IDevice *, const TData &data, QString &text)
 {
     switch (kindOf(data)) {
     case Kind::Clock: text = clkCmdText(data); return true;
     case Kind::Char: text = charCmdTextMain(data); return true;
     case Kind::Data:
-        text = dataCmdTextMain(data, schema::cmdCode(data), form);
+        text = dataCmdTextMain(data);
         return true;
     case Kind::File: text = fileCmdTextMain(data); return true;
     case Kind::Leave: text = leaveCmdText(data, false); return true;

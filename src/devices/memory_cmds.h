@@ -16,7 +16,7 @@ class QWidget;
 namespace memcmd {
 
 bool init(IDevice *device, TData &data);
-bool text(IDevice *device, const TData &data, QWidget *form, QString &text);
+bool text(IDevice *device, const TData &data, QString &text);
 // form: the new parameter form (null when the form cannot be built).
 bool form(IDevice *device, const TData &data, QWidget *&form);
 bool check(IDevice *device, const TData &data, TCheck &verdict);

@@ -73,6 +73,12 @@ public:
     // binary files are read from the first file address on in any case.
     void setDataOutsideWindow(bool allowed) { outsideAllowed = allowed; }
 
+    // A file read as raw binary that is Intel HEX text (every line a
+    // record) and not named ".bin": its bytes as they stand (the default, a
+    // CRC over a file), or a fault of the file (the chip commands: its text
+    // would reach the chip, which no one means who names it so).
+    void setHexTextRefused(bool refused) { hexTextRefused = refused; }
+
 protected:
     // Texts of the language table (formats/format_messages.h).
     static QString message(int number);
@@ -127,6 +133,7 @@ protected:
     std::unique_ptr<QFileDevice> file;
     QString error;
     bool outsideAllowed = false;
+    bool hexTextRefused = false;
     bool checkOnly = false;   // check(): the file is checked, nothing kept
 
 private:

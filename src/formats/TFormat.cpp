@@ -3,6 +3,8 @@
 #include "formats/TFormatBIN.h"
 #include "formats/TFormatHEX.h"
 
+#include <QFileInfo>
+
 TFormat::TFormat(const QString &formatName, const QString &fileName, qint64 addrFile,
                  qint64 addrDevice, qint64 endDevice, qint64 blockSize)
 {
@@ -71,6 +73,11 @@ void TFormat::setDataOutsideWindow(bool allowed)
     format->setDataOutsideWindow(allowed);
 }
 
+void TFormat::setHexTextRefused(bool refused)
+{
+    format->setHexTextRefused(refused);
+}
+
 QString TFormat::writeProblem(const QString &fileName, TSaveFile::FolderAnswers *folders)
 {
     return IFormat::writeProblem(fileName, folders);
@@ -84,6 +91,20 @@ QString TFormat::filter()
 bool TFormat::isRawBinary(const QString &formatName)
 {
     return formatName == QLatin1String("bin") || formatName == QLatin1String("bin+");
+}
+
+QString TFormat::formatNamedBy(const QString &fileName)
+{
+    static const struct
+    {
+        const char *suffix;
+        const char *format;
+    } named[] = {{"hex", "hex"}, {"ihx", "hex"}, {"bin", "bin"}};
+    const QString suffix = QFileInfo(fileName).suffix();
+    for (const auto &n : named)
+        if (suffix.compare(QLatin1String(n.suffix), Qt::CaseInsensitive) == 0)
+            return QLatin1String(n.format);
+    return QString();
 }
 
 QStringList TFormat::formatList()

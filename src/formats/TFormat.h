@@ -38,6 +38,8 @@ public:
     bool restart();
     // See IFormat::setDataOutsideWindow; call it before open.
     void setDataOutsideWindow(bool allowed);
+    // See IFormat::setHexTextRefused; call it before open.
+    void setHexTextRefused(bool refused);
 
     // See IFormat: why open(1) of the file would fail, before anything is
     // written.
@@ -50,6 +52,9 @@ public:
     // Whether the (lower-case) name is one of raw binary; every other name
     // is Intel HEX.
     static bool isRawBinary(const QString &formatName);
+    // The format a file's name names by its suffix, in any letter case:
+    // "hex" for .hex and .ihx, "bin" for .bin; empty for any other name.
+    static QString formatNamedBy(const QString &fileName);
 
 private:
     std::unique_ptr<IFormat> format;

@@ -1,5 +1,7 @@
 #include "formats/TFormatBIN.h"
 
+#include "formats/TFormat.h"
+#include "formats/TFormatHEX.h"
 #include "formats/format_messages.h"
 #include "misc/dev_misc.h"
 
@@ -60,6 +62,11 @@ bool TFormatBIN::openForWindow(bool checking)
     if (file->size() < addrFile) {
         file.reset();
         return fail(message(fmtmsg::FILE_SHORT).arg(fileName, QStringLiteral("0x") + hexText64(addrFile)));
+    }
+    if (hexTextRefused && TFormat::formatNamedBy(fileName) != QLatin1String("bin")
+        && TFormatHEX::holdsRecordsOnly(fileName)) {
+        file.reset();
+        return fail(message(fmtmsg::HEX_TEXT_AS_RAW).arg(fileName, formatName.toUpper()));
     }
     windowLength = qMin(file->size() - addrFile, endDevice - addrDevice + 1);
     if (checking)

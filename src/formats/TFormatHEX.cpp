@@ -13,6 +13,8 @@ constexpr qint64 maxHexAddress = TFormatHEX::maxAddress;
 constexpr int maxLineLength = 1023;
 constexpr int recordBytes = 16;
 constexpr int bufferSize = 1 << 20;   // reading: file bytes taken at once
+constexpr int probeSize = 4096;       // holdsRecordsOnly: file bytes taken at once
+static_assert(probeSize > maxLineLength + 1, "a line must fit the probe's buffer");
 constexpr int textChunk = 1 << 20;    // writing: record text handed over at once
 // Separate address ranges the check keeps at most (about 64 MiB).
 constexpr std::size_t maxPieces = std::size_t(1) << 20;
@@ -168,6 +170,24 @@ bool TFormatHEX::windowHasData() const
     return inWindow;
 }
 
+bool TFormatHEX::holdsRecordsOnly(const QString &fileName)
+{
+    TFormatHEX hex(fileName, 0, 0, -1, 1);
+    hex.checkOnly = true;
+    if (!hex.openForReading(fileName))
+        return false;
+    // Longer than the longest line, so that a line always fits.
+    hex.buffer.resize(probeSize);
+    hex.beginPart(0, -1);
+    hex.rewind();
+    for (bool any = false;; any = true) {
+        if (!hex.nextRecord())
+            return false;
+        if (hex.rec.type == -1)
+            return any;
+    }
+}
+
 // ---------------------------------------------------------------- writing
 
 void TFormatHEX::appendRecord(int type, quint16 offset, const char *data, int size)
@@ -299,7 +319,7 @@ bool TFormatHEX::refill()
         bufEnd -= bufPos;
         bufPos = 0;
     }
-    const qint64 got = readAsOpened(filePos, buffer.data() + bufEnd, bufferSize - bufEnd);
+    const qint64 got = readAsOpened(filePos, buffer.data() + bufEnd, buffer.size() - bufEnd);
     if (got < 0)
         return false;
     if (got == 0)

@@ -46,6 +46,12 @@ public:
     // The highest address an Intel HEX file can give.
     static constexpr qint64 maxAddress = 0xFFFFFFFFLL;
 
+    // Whether the file is Intel HEX text: it holds a line, and every line is
+    // a well-formed record (a colon, hex digits, its length and checksum).
+    // Reading stops at the first line that is not one, so a file of other
+    // bytes costs a read of a few KiB.
+    static bool holdsRecordsOnly(const QString &fileName);
+
 private:
     struct Record
     {

@@ -29,5 +29,8 @@ constexpr int LINE_PIECES = 477;       // %1 the most separate pieces
 // file was given (580 and 581, which said a change was found only at the
 // end, are reserved).
 constexpr int FILE_CHANGED = 538;
+// %1 the file, %2 the raw binary format (BIN, BIN+): the file is Intel
+// HEX text, read as raw binary for a chip command.
+constexpr int HEX_TEXT_AS_RAW = 612;
 
 } // namespace fmtmsg

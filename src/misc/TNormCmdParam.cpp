@@ -240,32 +240,24 @@ TCheck isDataCmdValidEeprom(IDevice *device, const TData &params)
     return checkInRange(isDataCmdValid, eepromRange(device), params);
 }
 
-QString dataCmdText(const TData &params, const QString &code, QWidget *form)
+QString dataCmdText(const TData &params)
 {
-    const int idCmd = schema::cmdId(params);
-    const qint64 address = schema::integer(params, DATA_ADDR_DEVICE);
-    const QString data = schema::text(params, DATA_DATA);
-    if (form && code.contains(QLatin1String("read"))) {
-        auto *shown = qobject_cast<TFormDevRWVData *>(form);
-        if (shown && shown->idCmd() == idCmd)
-            shown->setData(data);
-    }
-    return rangeSizeText(address, data);
+    return rangeSizeText(schema::integer(params, DATA_ADDR_DEVICE), schema::text(params, DATA_DATA));
 }
 
-QString dataCmdTextMain(const TData &params, const QString &code, QWidget *form)
+QString dataCmdTextMain(const TData &params)
 {
-    return dataCmdText(params, code, form);
+    return dataCmdText(params);
 }
 
-QString dataCmdTextFlash(const TData &params, const QString &code, QWidget *form)
+QString dataCmdTextFlash(const TData &params)
 {
-    return dataCmdText(params, code, form);
+    return dataCmdText(params);
 }
 
-QString dataCmdTextEeprom(const TData &params, const QString &code, QWidget *form)
+QString dataCmdTextEeprom(const TData &params)
 {
-    return dataCmdText(params, code, form);
+    return dataCmdText(params);
 }
 
 // ---- File -----------------------------------------------------------------

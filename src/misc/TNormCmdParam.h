@@ -69,13 +69,12 @@ TCheck isDataCmdValidMain(IDevice *device, const TData &params);
 TCheck isDataCmdValidFlash(IDevice *device, const TData &params);
 TCheck isDataCmdValidEeprom(IDevice *device, const TData &params);
 
-// "0x<first>..0x<last> :<DATA>". With the form on show (GUI thread only):
-// a read command ("read" in its code) puts its data into that form when
-// the form is the data form of this very command.
-QString dataCmdText(const TData &params, const QString &code = QString(), QWidget *form = nullptr);
-QString dataCmdTextMain(const TData &params, const QString &code = QString(), QWidget *form = nullptr);
-QString dataCmdTextFlash(const TData &params, const QString &code = QString(), QWidget *form = nullptr);
-QString dataCmdTextEeprom(const TData &params, const QString &code = QString(), QWidget *form = nullptr);
+// "0x<first>..0x<last> :<DATA>". (What a read stores reaches its open form
+// through gui/forms/form_stored.h.)
+QString dataCmdText(const TData &params);
+QString dataCmdTextMain(const TData &params);
+QString dataCmdTextFlash(const TData &params);
+QString dataCmdTextEeprom(const TData &params);
 
 // ---- File commands ("file_read", "eeprom_file_verify", ...) ---------------
 

@@ -27,6 +27,7 @@
 #include "gui/forms/TFormDevEmpty.h"
 #include "gui/forms/TFormDevRWV.h"
 #include "gui/forms/TFormDevSetCLK.h"
+#include "gui/forms/form_stored.h"
 #include "gui/widgets/TWgtEditStrHex.h"
 #include "gui/widgets/TWgtLabelBtn.h"
 #include "gui/main/startup.h"
@@ -993,17 +994,16 @@ private slots:
         QVERIFY(onWire);
         QCOMPARE(record(fuseRead).value(REG_DATA).toString(), QStringLiteral("E2D9FF"));
 
-        // The stored value reaches the form only through the summary with the
-        // form given, and only from the read command the form was built for.
-        QCOMPARE(hexEdit->value(), shown);
-        TData other = record(fuseRead);
-        other.insert(REC_CMD, CMD_FUSE_WRITE);
-        device->cmdParamText(other, form);
-        other = record(lockRead);
-        other.insert(REG_DATA, QStringLiteral("00"));
-        device->cmdParamText(other, form);
+        // The stored value reaches the form as what a run stored (as the page
+        // shows it), and only that of the read command the form was built
+        // for; the summary leaves the form alone.
         QCOMPARE(hexEdit->value(), shown);
         QCOMPARE(device->cmdParamText(record(fuseRead), form), QStringLiteral("E2D9FF"));
+        TData other = record(lockRead);
+        other.insert(REG_DATA, QStringLiteral("00"));
+        QVERIFY(!showStoredResult(form, other));
+        QCOMPARE(hexEdit->value(), shown);
+        QVERIFY(showStoredResult(form, record(fuseRead)));
         QVERIFY(hexEdit->value() != shown);
         QCOMPARE(hexEdit->value().remove(QLatin1Char(' ')).toUpper(), QStringLiteral("E2D9FF"));
         QCOMPARE(record(fuseRead).value(REG_DATA).toString(), QStringLiteral("E2D9FF"));

@@ -24,6 +24,8 @@
 #include "gui/forms/TFormDevEmpty.h"
 #include "gui/forms/TFormDevEraseBlocks.h"
 #include "gui/forms/TFormDevSetCLK.h"
+#include "gui/forms/form_stored.h"
+#include "gui/widgets/TWgtEditStrHex.h"
 #include "gui/widgets/TWgtLabelBtn.h"
 #include "gui/main/startup.h"
 #include "link/TExec.h"
@@ -995,18 +997,22 @@ private slots:
         QCOMPARE(record(erase).value(REG_DATA).toInt(), 0xFD);
         QCOMPARE(deviceOf(cfg)->cmdParamText(record(erase), nullptr), QStringLiteral("Registers: 101"));
 
-        // A status read pushes what it read into its own open form only.
+        // What a status read stored shows in its own open form only.
         form = host.select(status);
         auto *cfgForm = qobject_cast<TFormDevCfg *>(form);
         QVERIFY(cfgForm);
+        auto *statusEdit = cfgForm->findChild<TWgtEditStrHex *>();
+        QVERIFY(statusEdit);
+        const auto shownStatus = [statusEdit] { return statusEdit->value().remove(QLatin1Char(' ')).toUpper(); };
         TData read = record(status);
         read.insert(REG_DATA, QStringLiteral("1C0260"));
         QCOMPARE(deviceOf(cfg)->cmdParamText(read, form), QStringLiteral("1C0260"));
-        QTRY_COMPARE(record(status).value(REG_DATA).toString(), QStringLiteral("1C0260"));
+        QVERIFY(showStoredResult(form, read));
+        QCOMPARE(shownStatus(), QStringLiteral("1C0260"));
         read.insert(REC_ID_CMD, uid);
         read.insert(REG_DATA, QStringLiteral("000000"));
-        deviceOf(cfg)->cmdParamText(read, form);
-        QCOMPARE(record(status).value(REG_DATA).toString(), QStringLiteral("1C0260"));
+        QVERIFY(!showStoredResult(form, read));
+        QCOMPARE(shownStatus(), QStringLiteral("1C0260"));
 
         QVERIFY(qobject_cast<TFormDevCfg *>(host.select(uid)));
         QVERIFY(qobject_cast<TFormDevEraseBlocks *>(host.select(blocks)));

@@ -17,6 +17,7 @@
 #include "formats/format_messages.h"
 #include "formats/formatTestUtil.h"
 #include "gui/forms/TFormTools.h"
+#include "gui/forms/form_stored.h"
 #include "gui/main/startup.h"
 #include "gui/widgets/TComboBox.h"
 #include "gui/widgets/TWgtEditDecDef.h"
@@ -615,8 +616,8 @@ private slots:
             QVERIFY(p.at(i) > p.at(i - 1));
     }
 
-    // The list's summary pushes a run's stored counter into the open form of
-    // that command only.
+    // A run's stored counter reaches the open form of that command only (as
+    // the page shows what a run stored).
     void counterSummaryUpdatesItsOwnForm()
     {
         TDevTools tools(GROUP_TOOLS, TData());
@@ -629,12 +630,13 @@ private slots:
         other.insert(REC_ID_CMD, 6);
         other.insert(COUNTER_VALUE, 8);
         QCOMPARE(tools.cmdParamText(other, own), QStringLiteral("Value: 8, Limit: 9, Delta: -1"));
+        QVERIFY(!showStoredResult(own, other));
         QSignalSpy spy(own, &TFormToolsCounter::signalChangedCmdParam);
         own->findChildren<TWgtEditDecDef *>().at(1)->setValue(4);   // the limit
         QCOMPARE(spy.last().first().value<TData>().value(COUNTER_VALUE).toInt(), 2);
         TData ran = counter;
         ran.insert(COUNTER_VALUE, 3);
-        tools.cmdParamText(ran, own);
+        QVERIFY(showStoredResult(own, ran));
         own->findChildren<TWgtEditDecDef *>().at(2)->setValue(-2);  // the delta
         const TData sent = spy.last().first().value<TData>();
         QCOMPARE(sent.value(COUNTER_VALUE).toInt(), 3);

@@ -3,6 +3,10 @@
 
 #include "formatTestUtil.h"
 
+#include "core/TLang.h"
+#include "formats/format_messages.h"
+
+#include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -53,6 +57,48 @@ private slots:
         QVERIFY(f.write(2, "ab"));
         QVERIFY(f.close());
         QCOMPARE(fileBytes(p), QByteArray("\0\0ab", 4));
+    }
+
+    // Asked to (the chip commands), a raw binary read refuses a file that
+    // is Intel HEX text, every line a record, unless it is named .bin; its
+    // open and its check alike. A file of other bytes, a .bin name and a
+    // read not asked to take the file's bytes.
+    void hexTextReadAsRawBinary_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("refused");
+        const QByteArray records = hexRecord(0, 0, randomBytes(16, 3)) + hexRecord(0, 16, "ab") + ":00000001FF\r\n";
+        QTest::newRow("records") << "a.hex" << records << true;
+        QTest::newRow("no suffix, LF, no end, lower case") << "a"
+            << QByteArray(hexRecord(0, 0, "xyz")).replace("\r\n", "\n").toLower() << true;
+        QTest::newRow("last line without its end") << "a.txt" << records.chopped(2) << true;
+        QTest::newRow("named .BIN") << "a.BIN" << records << false;
+        QTest::newRow("a blank line") << "a.hex" << records + "\r\n" << false;
+        QTest::newRow("a bad checksum") << "a.hex" << QByteArray(":0100000041BF\r\n") << false;
+        QTest::newRow("a colon first, then bytes") << "a.hex" << ":" + randomBytes(5000, 4) << false;
+        QTest::newRow("empty") << "a.hex" << QByteArray() << false;
+    }
+    void hexTextReadAsRawBinary()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, refused);
+        const QString p = path(QStringLiteral("text/") + name);
+        QVERIFY(QDir().mkpath(path(QStringLiteral("text"))));
+        QVERIFY(writeBytes(p, bytes));
+        for (const char *format : {"bin", "bin+"}) {
+            for (int pass = 0; pass < 3; ++pass) {
+                TFormat f(QLatin1String(format), p, 0, 0, 255, 16);
+                f.setHexTextRefused(pass > 0);
+                const bool opened = pass == 2 ? f.check() : f.open(0);
+                QCOMPARE(opened, !(refused && pass > 0));
+                if (!opened)
+                    QCOMPARE(f.errorString(), lang.text(fmtmsg::HEX_TEXT_AS_RAW).arg(p, QString::fromLatin1(format).toUpper()));
+                else if (pass < 2)
+                    QVERIFY(f.close());
+            }
+        }
     }
 
     void readingFollowsTheBlockRule()

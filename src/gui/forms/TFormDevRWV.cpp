@@ -19,9 +19,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -306,6 +308,7 @@ TFormDevRWVFile::TFormDevRWVFile(int idCmd, const QString &format, const QString
 
     updateLimits(false);
 
+    followFileName(m_file, m_format);
     connect(m_file, &TWgtEditFileName::signalChanged, this, &TFormDevRWVFile::slotChanged);
     connect(m_format, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &TFormDevRWVFile::slotChanged);
@@ -378,4 +381,55 @@ void TFormDevRWVFile::slotChanged()
     if (m_format->currentIndex() >= 0)
         data.insert(QLatin1String(FILE_FORMAT), m_format->currentText().toLower());
     emit signalChangedCmdParam(data);
+}
+
+namespace {
+
+// What the format box showed before a file name took it over.
+class FormatOfName : public QObject
+{
+public:
+    explicit FormatOfName(TComboBox *box) : QObject(box), m_box(box)
+    {
+        // The user's choice stands from then on.
+        connect(box, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] { m_before = NONE; });
+    }
+
+    void follow(const QString &fileName)
+    {
+        const QString named = TFormat::formatNamedBy(fileName);
+        if (named.isEmpty()) {
+            if (m_before != NONE)
+                show(std::exchange(m_before, NONE));
+            return;
+        }
+        const QString shown = m_box->currentText().toLower();
+        if (shown == named || (TFormat::isRawBinary(named) && TFormat::isRawBinary(shown)))
+            return;
+        const int before = m_before == NONE ? m_box->currentIndex() : m_before;
+        show(TFormat::formatList().indexOf(named.toUpper()));
+        m_before = before;
+    }
+
+private:
+    static constexpr int NONE = -2;
+
+    void show(int index)
+    {
+        {
+            const QSignalBlocker blocker(m_box);
+            m_box->setCurrentIndex(index);
+        }
+        m_box->slotChanged();
+    }
+
+    TComboBox *m_box;
+    int m_before = NONE;
+};
+
+} // namespace
+
+void followFileName(TWgtEditFileName *file, TComboBox *format)
+{
+    QObject::connect(file, &TWgtEditFileName::signalChanged, new FormatOfName(format), &FormatOfName::follow);
 }

@@ -130,6 +130,16 @@ private:
     TWgtEditHexDec64 *m_count;
 };
 
+// A file name typed or picked in a form of a file and its format takes its
+// format along: while the name's suffix names a format
+// (TFormat::formatNamedBy) the format box shows it (a raw binary one stays
+// for a .bin name); a name that no longer names one (typed on, ".bin" into
+// ".binary") gives the box back what it showed before, unless the user
+// chose an item meanwhile. The box changes without a signal of its own,
+// before the name's own signal reaches the form's other connections: call
+// it before the form connects the name.
+void followFileName(TWgtEditFileName *file, TComboBox *format);
+
 // Whether the hex text of a data form holds whole bytes that fit the range
 // end from the address: the data form's colour rule, the data check's rule.
 bool dataFitsRange(const QString &text, qint64 addr, qint64 end);

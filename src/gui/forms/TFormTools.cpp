@@ -10,6 +10,7 @@
 #include "data/TDataPrj.h"
 #include "devices/param_schema.h"
 #include "formats/TFormat.h"
+#include "gui/forms/TFormDevRWV.h"
 #include "gui/forms/form_numbers.h"
 #include "gui/forms/port_list.h"
 #include "gui/widgets/TComboBox.h"
@@ -422,6 +423,7 @@ TFormToolsCalcCRC::TFormToolsCalcCRC(int idCmd, const QStringList &crcNames, con
     layout->addLayout(rows);
 
     connect(m_crc, &TWgtLabelComboBox::signalChange, this, &TFormToolsCalcCRC::slotChanged);
+    followFileName(m_file, m_format);
     connect(m_file, &TWgtEditFileName::signalChanged, this, &TFormToolsCalcCRC::slotChanged);
     connect(m_format, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &TFormToolsCalcCRC::slotChanged);

@@ -30,6 +30,8 @@ target_sources(velkorlib PRIVATE
     gui/forms/form_device.h
     gui/forms/form_numbers.cpp
     gui/forms/form_numbers.h
+    gui/forms/form_stored.cpp
+    gui/forms/form_stored.h
     gui/forms/port_list.cpp
     gui/forms/port_list.h
 )

@@ -93,6 +93,7 @@ void TMainWindow::slotCfgCopy()
     m_cfgClipboard = dataPrj.copyCfg(idCfg);
     setCaptionSuffix(action(QStringLiteral("CfgPasteNew")), m_cfgClipboard.name);
     m_status->showMessage(lang.text(120).arg(m_cfgClipboard.name), 2);
+    updateActions();
 }
 
 void TMainWindow::slotCfgPaste()
@@ -275,6 +276,7 @@ void TMainWindow::slotCmdCopy()
     m_cmdClipboard = dataPrj.copyCmds({cmd->id()});
     refreshCmdPasteCaption();
     m_status->showMessage(lang.text(127).arg(cmdName(m_cmdClipboard.cmds.first())), 2);
+    updateActions();
 }
 
 void TMainWindow::slotCmdCopySelected()
@@ -289,6 +291,7 @@ void TMainWindow::slotCmdCopySelected()
     m_cmdClipboard = dataPrj.copyCmds(ids);
     refreshCmdPasteCaption();
     m_status->showMessage(lang.text(128), 2);
+    updateActions();
 }
 
 void TMainWindow::slotCmdPaste()

@@ -11,6 +11,7 @@
 #include "devices/IDevice.h"
 #include "devices/param_schema.h"
 #include "gui/forms/form_numbers.h"
+#include "gui/forms/form_stored.h"
 #include "gui/views/TWgtCmdList.h"
 #include "gui/views/TWgtLogExec.h"
 #include "gui/views/view_messages.h"
@@ -395,6 +396,12 @@ void TWgtConfig::updateCmdText(const TData &record)
     if (!cmd || !cmd->handler())
         return;
     m_cmdList->setCmdText(id, paramText(cmd, record));
+}
+
+void TWgtConfig::showStoredResult(const TData &record)
+{
+    if (m_form && m_cmdList && m_cmdList->currentCmdId() == record.value(QLatin1String(REC_ID_CMD)).toInt())
+        ::showStoredResult(m_form.data(), record);
 }
 
 void TWgtConfig::fillRow(int row, TDataCmd *cmd, const TData &record)

@@ -87,6 +87,8 @@ public:
     void insertCmdRow(int id_cmd, int row);
     void removeCmdRow(int id_cmd);
     void updateCmdText(const TData &record);
+    // What a run stored in the command, shown in its open form.
+    void showStoredResult(const TData &record);
     void updateCmdRow(const TData &record);
     void refreshCmdRows();
     void reloadCmd(const TData &record);

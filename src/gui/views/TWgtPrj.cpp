@@ -202,13 +202,15 @@ void TWgtPrj::removeCurrentCmdRow(int id_cmd)
     refreshCfgRows(page->cfgId());
 }
 
-void TWgtPrj::updateFromParam(const TData &record)
+void TWgtPrj::updateFromParam(const TData &record, bool stored)
 {
     const int id_cfg = record.value(QLatin1String(REC_ID_CFG)).toInt();
     const int id_cmd = record.value(QLatin1String(REC_ID_CMD)).toInt();
     TWgtConfig *page = cfgPage(tabIndexOfCfg(id_cfg));
     if (!page)
         return;
+    if (stored)
+        page->showStoredResult(record);
     page->updateCmdText(record);
     page->updateCmdRow(record);
     const QString code = record.value(QLatin1String(REC_CMD)).toString();
@@ -445,8 +447,8 @@ QTabWidget *TWgtPrj::tabWidget() const
 void TWgtPrj::slotUpdateGUI(TCodeView code, const TData &data)
 {
     const TData record = handover::take(data);
-    if (code == VIEW_CMD_PARAM)
-        updateFromParam(record);
+    if (code == VIEW_CMD_PARAM || code == VIEW_CMD_RESULT)
+        updateFromParam(record, code == VIEW_CMD_RESULT);
 }
 
 void TWgtPrj::slotSelectCfg()

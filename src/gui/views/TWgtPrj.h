@@ -44,7 +44,8 @@ public:
     void refreshAllRows();
     void insertCmdRow(int id_cmd, const TData &record, int row);
     void removeCurrentCmdRow(int id_cmd);
-    void updateFromParam(const TData &record);
+    // A command's record published; stored: a run stored a value in it.
+    void updateFromParam(const TData &record, bool stored = false);
 
     // View-wide operations
     void setSplitterSizes(const TSplitterPos &sizes);

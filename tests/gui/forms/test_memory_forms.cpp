@@ -4,6 +4,8 @@
 
 #include "forms_fixture.h"
 #include "gui/forms/TFormDevRWV.h"
+#include "gui/forms/TFormTools.h"
+#include "gui/forms/form_stored.h"
 #include "gui/widgets/TLineEdit.h"
 #include "gui/widgets/TWgtEditFileName.h"
 #include "gui/widgets/TWgtEditHexDec64.h"
@@ -11,6 +13,9 @@
 #include "support/edit_test_util.h"
 #include "misc/TNormCmdParam.h"
 #include "support/FakeDevice.h"
+#include "support/ModalAnswer.h"
+
+#include <QPushButton>
 
 #include <memory>
 
@@ -248,6 +253,80 @@ private slots:
         QVERIFY(showsWarning(numberEdits(bin.get()).at(0)));
     }
 
+    void cleanup()
+    {
+        finishModalAnswers();
+    }
+
+    // A file name typed or picked takes the format its suffix names along
+    // (an Intel HEX file never goes to a chip as BIN by its text), in both
+    // forms of a file and its format; a raw binary format stays for a .bin
+    // name and any format for another name. The form built for a stored
+    // name changes nothing.
+    void fileNameTakesItsFormat_data()
+    {
+        QTest::addColumn<bool>("crc");
+        QTest::addColumn<bool>("picked");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("taken");
+        QTest::newRow("typed .hex") << false << false << "blink_flash.hex" << "bin" << "hex";
+        QTest::newRow("picked .hex") << false << true << "blink_flash.hex" << "bin" << "hex";
+        QTest::newRow("typed .IHX into BIN+") << false << false << "app.IHX" << "bin+" << "hex";
+        QTest::newRow("picked .bin") << false << true << "image.bin" << "hex" << "bin";
+        QTest::newRow("typed .bin into BIN+") << false << false << "image.bin" << "bin+" << "bin+";
+        QTest::newRow("typed .txt") << false << false << "notes.txt" << "bin" << "bin";
+        QTest::newRow("typed on past .bin") << false << false << "image.binary" << "hex" << "hex";
+        QTest::newRow("CRC typed .hex") << true << false << "blink_flash.hex" << "bin" << "hex";
+        QTest::newRow("CRC picked .bin") << true << true << "image.bin" << "hex" << "bin";
+    }
+    void fileNameTakesItsFormat()
+    {
+        QFETCH(bool, crc);
+        QFETCH(bool, picked);
+        QFETCH(QString, name);
+        QFETCH(QString, stored);
+        QFETCH(QString, taken);
+        TData p;
+        setFileCmdDefaults(p, 16, 256);
+        p.insert(FILE_FORMAT, stored);
+        p.insert(FILE_FILE, QStringLiteral("blink_flash.hex"));
+        const int id = command("file_write", p);
+        p.insert(REC_ID_CMD, id);
+        Page page;
+        std::unique_ptr<QWidget> form;
+        if (crc)
+            form.reset(new TFormToolsCalcCRC(id, {QStringLiteral("CRC-32/ISO-HDLC")}, QStringLiteral("CRC-32/ISO-HDLC"),
+                                             stored, QStringLiteral("blink_flash.hex"), 0, 0, 0xFF));
+        else
+            form.reset(createFileCmdForm(p, 16, 256));
+        page.store = !crc;
+        QVERIFY(page.host(form.get()));
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        auto *box = form->findChild<TComboBox *>();
+        QCOMPARE(box->currentText().toLower(), stored);
+        QVERIFY(page.emitted.isEmpty());
+
+        if (picked) {
+            answerFileDialog(dir.filePath(name));
+            for (QPushButton *button : form->findChildren<QPushButton *>())
+                if (button->text() == QLatin1String("..."))
+                    QTest::mouseClick(button, Qt::LeftButton);
+        } else {
+            QLineEdit *line = form->findChild<TWgtEditFileName *>()->findChild<QLineEdit *>();
+            QTest::mouseClick(line, Qt::LeftButton);
+            QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(line, name);
+        }
+        QVERIFY(!page.emitted.isEmpty());
+        QCOMPARE(QFileInfo(page.emitted.last().value(crc ? CRC_FILE : FILE_FILE).toString()).fileName(), name);
+        QCOMPARE(page.emitted.last().value(crc ? CRC_FORMAT : FILE_FORMAT).toString(), taken);
+        QCOMPARE(box->currentText().toLower(), taken);
+        if (!crc)
+            QCOMPARE(record(id).value(FILE_FORMAT).toString(), taken);
+    }
+
     void dataFormEditing()
     {
         TData p;
@@ -285,16 +364,16 @@ private slots:
         QCOMPARE(edit->text(), QStringLiteral("0A 1B"));
         QVERIFY(!showsWarning(edit));
 
-        // A run's data reaches the open form of its own command only, and of
-        // a read command only; nothing is emitted.
+        // A run's data reaches the open form of its own command only (as the
+        // page shows what a run stored); nothing is emitted.
         TData read = record(id);
         read.insert(DATA_DATA, "DE AD");
-        QCOMPARE(dataCmdTextMain(read, "data_read", form.get()), QStringLiteral("0x10..0x11 :DE AD"));
+        QCOMPARE(dataCmdTextMain(read), QStringLiteral("0x10..0x11 :DE AD"));
+        QVERIFY(showStoredResult(form.get(), read));
         QCOMPARE(edit->text(), QStringLiteral("DE AD"));
         read.insert(DATA_DATA, "BE EF");
-        dataCmdText(read, "data_write", form.get());
         read.insert(REC_ID_CMD, id + 1000);
-        dataCmdText(read, "data_read", form.get());
+        QVERIFY(!showStoredResult(form.get(), read));
         QCOMPARE(edit->text(), QStringLiteral("DE AD"));
         QCOMPARE(page.emitted.size(), 1);
     }

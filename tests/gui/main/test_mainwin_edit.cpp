@@ -297,6 +297,33 @@ private slots:
         dataPrj.resetModified();
     }
 
+    // Right after a copy, its paste is offered in the menu, captioned with
+    // what was copied.
+    void pasteIsOfferedRightAfterCopy_data()
+    {
+        QTest::addColumn<QString>("copy");
+        QTest::addColumn<QString>("paste");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("configuration") << "CfgCopy" << "CfgPasteNew" << "[A]";
+        QTest::newRow("command") << "CmdCopyOne" << "CmdPaste" << QStringLiteral("[%1]").arg(cmdCode.name("delay"));
+        QTest::newRow("selected commands") << "CmdCopySelected" << "CmdPaste" << "[Selected]";
+        QTest::newRow("project") << "PrjCopy" << "PrjPasteNew" << "[One]";
+    }
+    void pasteIsOfferedRightAfterCopy()
+    {
+        QFETCH(QString, copy);
+        QFETCH(QString, paste);
+        QFETCH(QString, caption);
+        TMainWindow w;
+        w.show();
+        focusCmdRow(w, 0, 0);
+        QVERIFY(w.action(copy)->isEnabled());
+        QVERIFY(!w.action(paste)->isEnabled());
+        w.action(copy)->trigger();
+        QVERIFY(w.action(paste)->isEnabled());
+        QVERIFY(w.action(paste)->text().endsWith(caption));
+    }
+
     // Commands copied in one project are pasted into another; configurations
     // are copied, pasted, renamed and deleted.
     void acrossProjectsAndConfigurations()
