@@ -63,6 +63,6 @@ constexpr int MSG_FILE_KEPT = 597;
 // Why the settings were not written: a line of the file ("%1" its number,
 // "%2" its text) runs on into the lines after it, where a change would go.
 constexpr int MSG_SETTINGS_LINE_RUNS_ON = 606;
-// Why the settings were not written: the text with the changes would not
-// read back as meant.
+// Why the settings were not written: a value ("%2", with characters that
+// show nothing as "<U+XXXX>") of a key ("%1") would not read back as set.
 constexpr int MSG_SETTINGS_NOT_READ_BACK = 607;

@@ -53,7 +53,8 @@ QString storedText(const QVariant &value);
 
 // The bytes of a value's text in a line, which the reader reads back as
 // exactly that text (quoted where blanks, commas or semicolons would be
-// lost or split, control characters escaped).
+// lost or split; escaped: control characters, lone surrogates and U+FEFF,
+// which the reader's decoding drops where a run of plain bytes begins).
 QByteArray encodeValue(const QString &text);
 
 // The changes of one write: full keys (without leading slashes) removed,
