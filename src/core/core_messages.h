@@ -20,6 +20,11 @@ constexpr int MSG_SAVE_FOLDER_LOCKED = 589;
 // cannot be read: %2) nor the target's lock file (%3, which cannot be made
 // or opened: %4).
 constexpr int MSG_SAVE_NO_LOCK = 598;
+// A save that finds every name for its work files taken: by other saves of
+// the file (%1) that are running, or by what saves left that this user may
+// not remove or not tell from a running save's (%2 one of them).
+constexpr int MSG_SAVE_TOKENS_LIVE = 611;
+constexpr int MSG_SAVE_TOKENS_KEPT = 612;
 // A JSON text that is not of its reader's shape: "%1: %2 where %3 is
 // expected", with the place (the places within places, joined by ", "),
 // what stands there and what was expected (TJsonShape).
