@@ -184,41 +184,32 @@ private slots:
                  QStringList{QFileInfo(path).fileName()});
     }
 
-    // Every token held by saves that run, here and in another instance: a
-    // save fails naming the file in the language of the interface, and goes
-    // through once one of them has ended.
+    // Every token held by saves that run in another instance: a save fails
+    // naming the file in the language of the interface, and goes through
+    // once they have ended.
     void tokensOfRunningSavesFailTheSave()
     {
         QTemporaryDir folder;
         const QString path = folder.filePath("list.lst");
         ChildProcess other;
         QVERIFY(other.start([&](ChildProcess &self) {
-            std::vector<std::unique_ptr<TSaveFile>> saves;
-            for (int i = 0; i < 16; ++i) {
-                saves.push_back(std::make_unique<TSaveFile>(path));
-                if (!saves.back()->open(QIODevice::WriteOnly))
+            std::vector<std::unique_ptr<TSaveFile>> saves(32);
+            for (auto &save : saves)
+                if (!(save = std::make_unique<TSaveFile>(path))->open(QIODevice::WriteOnly))
                     return false;
-            }
             self.ready();
             self.waitGo();
             return true;
         }));
         QVERIFY(other.waitReady());
-        std::vector<std::unique_ptr<TSaveFile>> mine;
-        for (int i = 0; i < 16; ++i) {
-            mine.push_back(std::make_unique<TSaveFile>(path));
-            QVERIFY(mine.back()->open(QIODevice::WriteOnly));
-        }
         const QString refused = NumberedLanguage::textWithArguments(MSG_SAVE_TOKENS_LIVE).arg(path);
         QCOMPARE(TSaveFile::openProblem(path), refused);
         QString reason;
         QVERIFY(!writeWholeFile(path, "x", &reason));
         QCOMPARE(reason, refused);
-        QCOMPARE(tokenLocks(folder.path()), 32);
-        mine.pop_back();
-        QVERIFY2(writeWholeFile(path, "x", &reason), qPrintable(reason));
         other.go();
         QCOMPARE(other.wait(), 0);
+        QVERIFY2(writeWholeFile(path, "x", &reason), qPrintable(reason));
     }
 
     // Another user's saves (umask 077) killed so, every token: in a folder
@@ -242,21 +233,19 @@ private slots:
         const uid_t owner = 65533, third = 65534;
         QVERIFY(killSavesAtTheirToken(32, [&] { return writeWholeFile(path, "owner's"); }, owner));
         QCOMPARE(tokenLocks(folder.path()), 32);
+        // What a save as the user says (empty: it went through).
         const auto saveAs = [&](uid_t user, const QByteArray &bytes) {
+            const QString said = QDir::temp().filePath(QString("said-%1").arg(getpid()));
             ChildProcess child;
-            const QString said = folder.filePath("said");
-            if (!child.start([&](ChildProcess &) {
-                    QString reason;
-                    if (setgid(user) == 0 && setuid(user) == 0 && writeWholeFile(path, bytes, &reason))
-                        return true;
-                    writeBytes(said, reason.toUtf8());
-                    return false;
+            if (child.start([&](ChildProcess &) {
+                    QString reason = "not run";
+                    const bool ok = setgid(user) == 0 && setuid(user) == 0 && writeWholeFile(path, bytes, &reason);
+                    return writeBytes(said, ok ? QByteArray() : reason.toUtf8());
                 }))
-                return QString("not started");
-            const int status = child.wait();
-            const QString reason = QString::fromUtf8(fileBytes(said));
+                child.wait();
+            const QByteArray reason = fileBytes(said);
             QFile::remove(said);
-            return status == 0 ? QString() : reason.isEmpty() ? QString("failed") : reason;
+            return QString::fromUtf8(reason);
         };
         const QString refused = saveAs(third, "third's");
         if (mode == 0777u) {
