@@ -23,8 +23,8 @@ constexpr int MSG_SAVE_NO_LOCK = 598;
 // A save that finds every name for its work files taken: by other saves of
 // the file (%1) that are running, or by what saves left that this user may
 // not remove or not tell from a running save's (%2 one of them).
-constexpr int MSG_SAVE_TOKENS_LIVE = 611;
-constexpr int MSG_SAVE_TOKENS_KEPT = 612;
+constexpr int MSG_SAVE_TOKENS_LIVE = 613;
+constexpr int MSG_SAVE_TOKENS_KEPT = 614;
 // A JSON text that is not of its reader's shape: "%1: %2 where %3 is
 // expected", with the place (the places within places, joined by ", "),
 // what stands there and what was expected (TJsonShape).
