@@ -14,6 +14,7 @@
 #include <QSet>
 
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -86,6 +87,12 @@ QString stemOf(const QString &name)
             cut.chop(1);
     }
     return cut + QLatin1Char('~') + hash;
+}
+
+std::function<void(const QString &)> &tokenHook()
+{
+    static std::function<void(const QString &)> hook;
+    return hook;
 }
 
 // The name the system's lock files of Qt give this process, as they give
@@ -169,7 +176,49 @@ QString folderProblem(const QString &folder, const QString &stem, qintptr &lock,
     return lock < 0 && !reason.isEmpty() ? lang.text(MSG_SAVE_FOLDER_LOCKED).arg(shown) : QString();
 }
 
+// What a clean-up found of the tokens of a target's saves: how many are
+// held by saves that still run, and the first lock that stays though no
+// running save is known to hold it (another user's, which this one may not
+// remove or not open).
+struct TokenCensus
+{
+    int live = 0;
+    QString kept;
+};
+
+TokenCensus cleanSaves(const QString &target);
+
+// The lock of a new save of the target (its final path), as
+// folderProblem asks for it; where every token is taken, what dead saves
+// left goes first and the save tries again. Where none is free even then,
+// why, naming the file (taken set: an answer of this target, not of its
+// folder).
+QString takeTargetToken(const QString &target, qintptr &lock, QString &prefix, bool *taken = nullptr)
+{
+    const QFileInfo info(target);
+    const QString folder = info.absolutePath();
+    const QString stem = stemOf(info.fileName());
+    QString problem = folderProblem(folder, stem, lock, prefix);
+    if (!problem.isEmpty() || lock >= 0)
+        return problem;
+    const TokenCensus census = cleanSaves(target);
+    problem = folderProblem(folder, stem, lock, prefix);
+    if (!problem.isEmpty() || lock >= 0)
+        return problem;
+    if (taken)
+        *taken = true;
+    const QString shown = QDir::toNativeSeparators(target);
+    if (census.live == 0 && !census.kept.isEmpty())
+        return lang.text(MSG_SAVE_TOKENS_KEPT).arg(shown, QDir::toNativeSeparators(census.kept));
+    return lang.text(MSG_SAVE_TOKENS_LIVE).arg(shown);
+}
+
 } // namespace
+
+void TSaveFile::setTokenHook(std::function<void(const QString &)> hook)
+{
+    tokenHook() = std::move(hook);
+}
 
 TSaveFile::TSaveFile(const QString &target)
     : m_final(target)
@@ -198,13 +247,13 @@ bool TSaveFile::open(OpenMode mode)
     // Its making is the last question of openProblem.
     QString problem = targetProblem(info);
     if (problem.isEmpty())
-        problem = folderProblem(info.absolutePath(), stemOf(info.fileName()), m_lock, m_prefix);
-    if (problem.isEmpty() && m_lock < 0)
-        problem = QStringLiteral("No name for a work file is free");
+        problem = takeTargetToken(m_final, m_lock, m_prefix);
     if (!problem.isEmpty()) {
         setErrorString(problem);
         return false;
     }
+    if (tokenHook())
+        tokenHook()(lockPathOf(m_prefix));
     removeLeftovers(m_final);
 
     setFileName(m_prefix + QLatin1Char('.') + WORK_ROLE);
@@ -247,10 +296,11 @@ QString TSaveFile::openProblem(const QString &target, FolderAnswers *folders)
     // killed meanwhile, by the next save of the target).
     qintptr lock = -1;
     QString prefix;
-    const QString answer = folderProblem(folder, stemOf(info.fileName()), lock, prefix);
+    bool taken = false;
+    const QString answer = takeTargetToken(finalPath(target), lock, prefix, &taken);
     if (lock >= 0)
         releaseLock(lock, lockPathOf(prefix));
-    if (folders)
+    if (folders && !taken)
         folders->insert(folder, answer);
     return answer;
 }
@@ -377,16 +427,25 @@ void TSaveFile::removeSaveFiles()
 
 void TSaveFile::removeLeftovers(const QString &target)
 {
-    const QFileInfo info(finalPath(target));
+    cleanSaves(target);
+}
+
+namespace {
+
+TokenCensus cleanSaves(const QString &target)
+{
+    TokenCensus census;
+    const QFileInfo info(TSaveFile::finalPath(target));
     const QString name = info.fileName();
     if (name.isEmpty())
-        return;
+        return census;
     const QDir dir = info.absoluteDir();
     const QString stem = stemOf(name);
 
-    // This program's saves by token: their files, and the tokens whose
-    // lock was listed.
-    const QRegularExpression own(QStringLiteral("^%1([0-9a-f]{8})\\.([a-z]+)(\\.lock|\\.[A-Za-z]{6})?$")
+    // This program's saves by token: their files (with what a making of
+    // their lock cut short left, where the system makes no file without a
+    // name), and the tokens whose lock was listed.
+    const QRegularExpression own(QStringLiteral("^%1([0-9a-f]{8})\\.([a-z]+)(\\.lock|\\.[A-Za-z]{6}|\\.[0-7])?$")
                                      .arg(QRegularExpression::escape(stem + SAVE_MARK)));
     // The work copies of earlier versions and what the INI writer added.
     const QRegularExpression old(QStringLiteral("^%1\\.([A-Za-z]{6})(\\.lock|\\.[A-Za-z]{6})?$")
@@ -444,8 +503,10 @@ void TSaveFile::removeLeftovers(const QString &target)
         tokens.insert(it.key());
     for (const QString &token : qAsConst(tokens)) {
         const QString lockPath = lockPathOf(dir.filePath(stem + SAVE_MARK + token));
-        if (isHeldHere(lockPath))
+        if (isHeldHere(lockPath)) {
+            ++census.live;
             continue;
+        }
         const QFileInfo lockInfo(lockPath);
         if (!lockInfo.exists() && !lockInfo.isSymLink()) {
             // A save makes its lock before its first file and removes it
@@ -453,11 +514,20 @@ void TSaveFile::removeLeftovers(const QString &target)
             removeFiles(saves.value(token));
             continue;
         }
-        const qintptr lock = platform::lockExistingFile(lockPath);
-        if (lock < 0)
-            continue; // a live save, or one that just ended
+        bool busy = false;
+        const qintptr lock = platform::lockExistingFile(lockPath, &busy);
+        if (lock < 0) {
+            // A live save; or another user's lock that this one may not
+            // open, or one that just ended.
+            if (busy)
+                ++census.live;
+            else if (census.kept.isEmpty() && QFileInfo::exists(lockPath))
+                census.kept = lockPath;
+            continue;
+        }
         removeFiles(saves.value(token));
-        platform::removeLockedFile(lock, lockPath);
+        if (!platform::removeLockedFile(lock, lockPath) && census.kept.isEmpty())
+            census.kept = lockPath; // another user's, in a folder that keeps others' files
     }
 
     // The target's lock file, once the process that held it is gone.
@@ -472,7 +542,7 @@ void TSaveFile::removeLeftovers(const QString &target)
 
     const QString self = ownProcessName();
     if (self.isEmpty())
-        return;
+        return census;
     for (const QString &token : qAsConst(oldLocks)) {
         QLockFile lock(dir.filePath(name + QLatin1Char('.') + token + QStringLiteral(".lock")));
         // Only the process's death makes the lock stale, never its age.
@@ -485,4 +555,7 @@ void TSaveFile::removeLeftovers(const QString &target)
         removeFiles(oldCopies.value(token));
         lock.unlock();
     }
+    return census;
 }
+
+} // namespace

@@ -32,13 +32,20 @@
 // take neither fails naming the folder and what it lacks.
 //
 // What a save cut short left behind goes at the next save of the same
-// target (open() removes it) or whenever removeLeftovers() is called: the
-// files of each token whose lock nobody holds any more, or whose lock is
-// gone, and a target's lock file that nobody holds. They are looked for by
-// the names saves give them, so also in a folder that may be written but
-// not listed; where it may be listed, files of other tokens and roles
-// (earlier versions') too. A lock this process may not open (another user's)
-// cannot be told from a live one and stays, with its save's files. Files of a save that is still running, in this process or in
+// target (open() removes it once it holds its token, and first, where no
+// token is free, to free those of dead saves) or whenever
+// removeLeftovers() is called: the files of each token whose lock nobody
+// holds any more, or whose lock is gone, and a target's lock file that
+// nobody holds. They are looked for by the names saves give them, so also
+// in a folder that may be written but not listed; where it may be listed,
+// files of other tokens and roles (earlier versions') too. A save's lock
+// is open to every user to lock, so another user's dead save is told from
+// a live one and its files go where the folder lets this user remove
+// them. A lock this process may not open (an earlier version's, of
+// another user) cannot be told from a live one and stays, with its save's
+// files. A save fails for want of a token only while other saves of the
+// target run, or where what holds the tokens is such a file or one this
+// user may not remove, saying which. Files of a save that is still running, in this process or in
 // another one, are never touched, and neither is anything named otherwise
 // (a user's "velkor.ini.bak", another program's temporary file, a folder or
 // a link, the leftovers of another target).
@@ -53,6 +60,8 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 class TSaveFile : public QFile
 {
@@ -105,6 +114,11 @@ public:
 
     // Removes what saves of the target cut short left behind (see above).
     static void removeLeftovers(const QString &target);
+
+    // Calls the function with the path of a save's lock once open() holds
+    // it, before anything else (a test ends the process there); an empty
+    // one ends it.
+    static void setTokenHook(std::function<void(const QString &)> hook);
 
 private:
     void endSave();

@@ -20,6 +20,11 @@ constexpr int MSG_SAVE_FOLDER_LOCKED = 589;
 // cannot be read: %2) nor the target's lock file (%3, which cannot be made
 // or opened: %4).
 constexpr int MSG_SAVE_NO_LOCK = 598;
+// A save that finds every name for its work files taken: by other saves of
+// the file (%1) that are running, or by what saves left that this user may
+// not remove or not tell from a running save's (%2 one of them).
+constexpr int MSG_SAVE_TOKENS_LIVE = 613;
+constexpr int MSG_SAVE_TOKENS_KEPT = 614;
 // A JSON text that is not of its reader's shape: "%1: %2 where %3 is
 // expected", with the place (the places within places, joined by ", "),
 // what stands there and what was expected (TJsonShape).
@@ -63,6 +68,6 @@ constexpr int MSG_FILE_KEPT = 597;
 // Why the settings were not written: a line of the file ("%1" its number,
 // "%2" its text) runs on into the lines after it, where a change would go.
 constexpr int MSG_SETTINGS_LINE_RUNS_ON = 606;
-// Why the settings were not written: the text with the changes would not
-// read back as meant.
+// Why the settings were not written: a value ("%2", with characters that
+// show nothing as "<U+XXXX>") of a key ("%1") would not read back as set.
 constexpr int MSG_SETTINGS_NOT_READ_BACK = 607;

@@ -378,6 +378,26 @@ int lineNumber(const QByteArray &data, int pos)
     return number;
 }
 
+// A value as a message shows it: characters that show nothing, or not
+// themselves, as "<U+XXXX>", and cut after 60.
+QString shownValue(const QString &text)
+{
+    QString out;
+    for (int i = 0; i < text.size() && i < 60; ++i) {
+        uint code = text.at(i).unicode();
+        int width = 1;
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            width = 2;
+        }
+        const bool plain = code == ' ' || (QChar::isPrint(code) && !QChar::isSpace(code));
+        out += plain ? text.mid(i, width)
+                     : QStringLiteral("<U+%1>").arg(QString::number(code, 16).toUpper().rightJustified(4, QLatin1Char('0')));
+        i += width - 1;
+    }
+    return text.size() > 60 ? out + QStringLiteral("...") : out;
+}
+
 bool isUnder(const QString &key, const QString &prefix)
 {
     return prefix.isEmpty() || key == prefix || key.startsWith(prefix + QLatin1Char('/'));
@@ -390,6 +410,7 @@ struct Piece
     int pos;
     int len;
     QByteArray text;
+    int own = -1; // the line whose value it is, for a value set in place
 };
 
 } // namespace
@@ -493,6 +514,10 @@ QByteArray encodeValue(const QString &text)
             ++i;
         } else if (c.isSurrogate()) {
             escapeCode(ch); // no UTF-8 form of its own
+        } else if (ch == 0xFEFF) {
+            // The reader's UTF-8 decoding drops it where a run of plain
+            // bytes begins (the value's start, after a quote or an escape).
+            escapeCode(ch);
         } else {
             if (ch == ';' || ch == ',' || ch == '=')
                 quote = true;
@@ -543,7 +568,7 @@ bool apply(const QByteArray &data, const Edit &edit, QByteArray *out, QString *e
             int to = line.end;
             while (to > from && (data.at(to - 1) == ' ' || data.at(to - 1) == '\t'))
                 --to;
-            pieces.append({from, to - from, encodeValue(sets.value(line.key))});
+            pieces.append({from, to - from, encodeValue(sets.value(line.key)), i});
         } else if (removed(line.key)) {
             deleted[i] = true;
         }
@@ -714,14 +739,17 @@ bool apply(const QByteArray &data, const Edit &edit, QByteArray *out, QString *e
         it = removed(it.key()) ? meant.erase(it) : std::next(it);
     for (auto it = sets.cbegin(); it != sets.cend(); ++it)
         meant.insert(it.key(), it.value());
-    if (entries(result) == meant) {
+    const QHash<QString, QString> readBack = entries(result);
+    if (readBack == meant) {
         *out = result;
         return true;
     }
-    // A line that runs on into where a change went.
+    // A line that runs on into where a change went (a value set in place
+    // stands in its own line).
     for (const Piece &p : qAsConst(pieces)) {
-        for (const Line &line : lines) {
-            if ((line.start < p.pos && p.pos < line.end) || (line.open && p.pos >= line.end)) {
+        for (int i = 0; i < lines.size(); ++i) {
+            const Line &line = lines.at(i);
+            if (i != p.own && ((line.start < p.pos && p.pos < line.end) || (line.open && p.pos >= line.end))) {
                 int shownEnd = line.start;
                 while (shownEnd < line.end && shownEnd < line.start + 60 && !isLineEnd(data.at(shownEnd)))
                     ++shownEnd;
@@ -731,7 +759,13 @@ bool apply(const QByteArray &data, const Edit &edit, QByteArray *out, QString *e
             }
         }
     }
-    *error = lang.text(MSG_SETTINGS_NOT_READ_BACK);
+    // Else a key that would not read back as meant: the first, by name.
+    QStringList keys = meant.keys() + readBack.keys();
+    std::sort(keys.begin(), keys.end());
+    const auto wrong = std::find_if(keys.cbegin(), keys.cend(), [&](const QString &key) {
+        return meant.contains(key) != readBack.contains(key) || meant.value(key) != readBack.value(key);
+    });
+    *error = lang.text(MSG_SETTINGS_NOT_READ_BACK).arg(QLatin1Char('/') + *wrong, shownValue(meant.value(*wrong)));
     return false;
 }
 

@@ -21,7 +21,8 @@
 // its header goes with the header. A value is written in the one form that
 // reads back as exactly that value. What is written is read back before it
 // is handed on: where a line of the file would swallow a change (a quote
-// left open, a backslash at its end), the edit is refused naming that line.
+// left open, a backslash at its end), the edit is refused naming that line,
+// and were a value not to read back as set, naming the value.
 
 #include <QByteArray>
 #include <QHash>
@@ -53,7 +54,8 @@ QString storedText(const QVariant &value);
 
 // The bytes of a value's text in a line, which the reader reads back as
 // exactly that text (quoted where blanks, commas or semicolons would be
-// lost or split, control characters escaped).
+// lost or split; escaped: control characters, lone surrogates and U+FEFF,
+// which the reader's decoding drops where a run of plain bytes begins).
 QByteArray encodeValue(const QString &text);
 
 // The changes of one write: full keys (without leading slashes) removed,
@@ -66,8 +68,8 @@ struct Edit
     bool isEmpty() const { return removals.isEmpty() && sets.isEmpty(); }
 };
 // Applies the edit to the file's bytes (see above). False, with out
-// untouched and the line and why in error, where a line of the file would
-// swallow a change.
+// untouched and why in error, where a line of the file would swallow a
+// change (naming the line) or a value would not read back (naming it).
 bool apply(const QByteArray &data, const Edit &edit, QByteArray *out, QString *error);
 
 } // namespace iniText

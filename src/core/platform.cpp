@@ -87,11 +87,15 @@ qintptr lockNewFile(const QString &path, QString *error)
     return -1;
 }
 
-qintptr lockExistingFile(const QString &path)
+qintptr lockExistingFile(const QString &path, bool *busy)
 {
+    if (busy)
+        *busy = false;
     if (QFileInfo(path).isSymLink())
         return -1;
     const HANDLE h = openExclusive(path, DELETE, OPEN_EXISTING);
+    if (h == INVALID_HANDLE_VALUE && busy)
+        *busy = GetLastError() == ERROR_SHARING_VIOLATION;
     return h == INVALID_HANDLE_VALUE ? -1 : qintptr(h);
 }
 
@@ -128,10 +132,11 @@ void unlockFolder(qintptr handle)
         CloseHandle(HANDLE(handle));
 }
 
-void removeLockedFile(qintptr handle, const QString &)
+bool removeLockedFile(qintptr handle, const QString &)
 {
     if (handle >= 0)
         CloseHandle(HANDLE(handle));
+    return true;
 }
 
 bool replaceFile(const QString &from, const QString &to, QString *error)
@@ -217,26 +222,21 @@ int lockOpened(int fd, const QByteArray &native, bool *busy)
 
 } // namespace
 
-qintptr lockNewFile(const QString &path, QString *error)
+qintptr lockExistingFile(const QString &path, bool *busy)
 {
-    const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        if (errno != EEXIST)
-            *error = qt_error_string(errno);
-        return -1;
-    }
-    bool busy = false;
-    return lockOpened(fd, native, &busy);
-}
-
-qintptr lockExistingFile(const QString &path)
-{
+    if (busy)
+        *busy = false;
     const QByteArray native = QFile::encodeName(path);
     const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0)
         return -1;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !sameFile(fd, native)) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (busy)
+            *busy = errno == EWOULDBLOCK;
+        ::close(fd);
+        return -1;
+    }
+    if (!sameFile(fd, native)) {
         ::close(fd);
         return -1;
     }
@@ -321,6 +321,11 @@ int makeLockFile(const QByteArray &native, QString *error)
 
 } // namespace
 
+qintptr lockNewFile(const QString &path, QString *error)
+{
+    return makeLockFile(QFile::encodeName(path), error);
+}
+
 qintptr takeFileLock(const QString &path, bool *busy, QString *error)
 {
     *busy = false;
@@ -383,12 +388,13 @@ void unlockFolder(qintptr handle)
         ::close(int(handle));
 }
 
-void removeLockedFile(qintptr handle, const QString &path)
+bool removeLockedFile(qintptr handle, const QString &path)
 {
     if (handle < 0)
-        return;
-    ::unlink(QFile::encodeName(path).constData());
+        return true;
+    const bool removed = ::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT;
     ::close(int(handle));
+    return removed;
 }
 
 bool replaceFile(const QString &from, const QString &to, QString *error)

@@ -33,14 +33,18 @@ void ignoreFileSizeSignal();
 // process ends, however it ends (killed included): whoever can take it knows
 // that its owner is gone. A handle below 0 is no lock.
 
-// Makes the file (which must not exist yet) and holds it locked. Below 0
-// when the name is taken (error left empty: try another name) or the file
-// cannot be made (error gets the system's reason).
+// Makes the file (which must not exist yet) and holds it locked, the name
+// leading to it only once it is locked and open to every user to lock
+// (whatever the umask), so that whoever finds it can tell whether its
+// maker still runs. Below 0 when the name is taken (error left empty: try
+// another name) or the file cannot be made (error gets the system's
+// reason).
 qintptr lockNewFile(const QString &path, QString *error);
 // Takes the lock of an existing regular file (never through a symbolic
-// link): below 0 while a living process holds it, or when the file is gone
-// or cannot be opened.
-qintptr lockExistingFile(const QString &path);
+// link): below 0 while a living process holds it (busy set, when given),
+// or when the file is gone or cannot be opened (another user's that is
+// not open to this one).
+qintptr lockExistingFile(const QString &path, bool *busy = nullptr);
 // A lock file at the path, made when it is missing and open to every user
 // to lock: without waiting, below 0 while another holds it (busy set) or
 // when it cannot be made or opened (error gets the system's reason). Let go
@@ -62,8 +66,9 @@ void removeLockFileLeftovers(const QString &path);
 // with its last handle.
 qintptr lockFolder(const QString &dirPath, bool *busy, QString *error);
 void unlockFolder(qintptr handle);
-// Removes the locked file and lets go of the lock.
-void removeLockedFile(qintptr handle, const QString &path);
+// Removes the locked file and lets go of the lock; false when the file
+// stays (one of another user in a folder that keeps others' files).
+bool removeLockedFile(qintptr handle, const QString &path);
 
 // The form of an absolute path that the Windows calls above take at any
 // length ("\\?\C:\..." and "\\?\UNC\server\..."; Qt's own file functions

@@ -98,9 +98,12 @@ private slots:
 
     void saveThenLoadGivesItBack()
     {
+        // Texts pasted with a byte-order mark in front come back with it.
+        const QString bom(QChar(0xFEFF));
         TAppData d;
         d.load();
-        d.language = QStringLiteral("eng.lng");
+        d.language = bom + QStringLiteral("eng.lng");
+        d.pathProgs = bom + QStringLiteral("progs");
         d.prjListFile = QStringLiteral("lists/a, b.lpl");
         d.lastCfg = 3;
         d.execTabColorSuccess = QColor(1, 2, 3);
@@ -109,13 +112,14 @@ private slots:
         d.windowMainCfgSplitter = {10, 20};
         d.windowLanguageHeight = 333;
         d.progType.add(QStringLiteral("T1"), QStringLiteral("t1.ini"));
-        d.progName.add(true, QStringLiteral("Box"), QStringLiteral("/dev/ttyUSB0"), QStringLiteral("T1"));
+        d.progName.add(true, bom + QStringLiteral("Box"), bom + QStringLiteral("/dev/ttyUSB0"), QStringLiteral("T1"));
         QVERIFY(d.save());
         QVERIFY(d.saveWindows());
 
         TAppData e;
         e.load();
-        QCOMPARE(e.language, QStringLiteral("eng.lng"));
+        QCOMPARE(e.language, bom + QStringLiteral("eng.lng"));
+        QCOMPARE(e.pathProgs, bom + QStringLiteral("progs"));
         QCOMPARE(e.prjListFile, QStringLiteral("lists/a, b.lpl"));
         QCOMPARE(e.lastCfg, 3);
         QCOMPARE(e.execTabColorSuccess, QColor(1, 2, 3));
@@ -124,9 +128,9 @@ private slots:
         QCOMPARE(e.windowMainCfgSplitter, QList<int>({10, 20}));
         QCOMPARE(e.windowLanguageHeight, 333);
         QCOMPARE(e.progType.value(QStringLiteral("T1")), QStringLiteral("t1.ini"));
-        const TProgNameItem item = e.progName.find(QStringLiteral("Box"));
+        const TProgNameItem item = e.progName.find(bom + QStringLiteral("Box"));
         QCOMPARE(item.mark, true);
-        QCOMPARE(item.port, QStringLiteral("/dev/ttyUSB0"));
+        QCOMPARE(item.port, bom + QStringLiteral("/dev/ttyUSB0"));
         QCOMPARE(item.type, QStringLiteral("T1"));
     }
 

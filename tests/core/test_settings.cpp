@@ -161,6 +161,11 @@ private slots:
         QTest::newRow("a text beginning with @") << QByteArray("[G]\nK=\"@@at, b\"") << "/G/K" << "@at, b";
         QTest::newRow("bytes") << QByteArray("[G]\nK=@ByteArray(xy)") << "/G/K" << "xy";
         QTest::newRow("no value") << QByteArray("[G]\nK=@Invalid()") << "/G/K" << "";
+        // As earlier versions wrote U+FEFF: dropped where the decoding of a
+        // run of plain bytes begins, kept elsewhere.
+        QTest::newRow("raw U+FEFF first, inside, after a quote")
+            << QByteArray("[G]\nK=\xEF\xBB\xBF" "a\xEF\xBB\xBF\" \"\xEF\xBB\xBF" "b\"") << "/G/K"
+            << QString("a") + QChar(0xFEFF) + " b";
     }
     void commaValuesFollowTheReadersLines()
     {
@@ -177,7 +182,7 @@ private slots:
     void commaValuesMatchTheReader()
     {
         const char *pieces[] = {"a", "b", " ", ",", ", ", "\r", "\n", "\r\n", "=", ";c", "[S]", "\\\n", "K",
-                                "L", "1", "\""};
+                                "L", "1", "\"", "\xEF\xBB\xBF"};
         const int count = int(sizeof pieces / sizeof *pieces);
         uint seed = 12345;
         const auto next = [&seed] {
@@ -233,17 +238,30 @@ private slots:
         QTest::newRow("non-ASCII") << QString::fromUtf8("Привет \xF0\x9F\x98\x80 \x7F");
         QTest::newRow("section and comment marks") << "[S] #c ;d";
         QTest::newRow("empty") << "";
+        const QChar bom(0xFEFF);
+        QTest::newRow("U+FEFF first") << bom + QString("eng.lng");
+        QTest::newRow("U+FEFF inside and last") << QString("a") + bom + "1" + bom;
+        QTest::newRow("U+FEFF alone") << QString(bom);
+        QTest::newRow("U+FEFF after a quote, an escape, an at sign")
+            << QString(" ") + bom + "," + "\t" + bom + "\"" + bom + " @" + bom;
+        QTest::newRow("invisible and odd characters at both ends")
+            << QString::fromUtf8("\xC2\xA0\xE2\x80\x8B\xE2\x80\xA8\xC2\x85\xEF\xBF\xBEx\xEF\xBF\xBF\xE3\x80\x80\xE2\x81\xA0\xF4\x8F\xBF\xBF");
     }
     void valuesReadBackAsWritten()
     {
         QFETCH(QString, value);
-        const QString path = writeIni("[G]\nA=1\n");
-        QVERIFY(TSettings::writeWhole(path, [&](TSettings &s) { s.writeString("/G/K", value); }));
-        QCOMPARE(TSettings(path).readString("/G/K", "<none>"), value);
-        const QByteArray written = bytesOf(path);
-        QVERIFY(TSettings::writeWhole(path, [&](TSettings &s) { s.writeString("/G/Z", "z"); }));
-        QCOMPARE(bytesOf(path), written + "Z=z\n");
-        QCOMPARE(TSettings(path).readString("/G/K", "<none>"), value);
+        // A key added, and one set in its line (the second line).
+        for (const QByteArray &file : {QByteArray("[G]\nA=1\n"), QByteArray("[G]\nK=eng.lng\nA=1\n")}) {
+            const QString path = writeIni(file);
+            QString error;
+            QVERIFY2(TSettings::writeWhole(path, [&](TSettings &s) { s.writeString("/G/K", value); }, &error),
+                     qPrintable(error));
+            QCOMPARE(TSettings(path).readString("/G/K", "<none>"), value);
+            const QByteArray written = bytesOf(path);
+            QVERIFY(TSettings::writeWhole(path, [&](TSettings &s) { s.writeString("/G/Z", "z"); }));
+            QCOMPARE(bytesOf(path), written + "Z=z\n");
+            QCOMPARE(TSettings(path).readString("/G/K", "<none>"), value);
+        }
     }
 
     // A save changes only the lines of its keys: set in place, new ones in
