@@ -29,6 +29,7 @@
 #include "gui/views/TWgtPrjList.h"
 #include "gui/widgets/TButtonAction.h"
 #include "gui/widgets/TToolBarMetrics.h"
+#include "gui/widgets/pending_entry.h"
 #include "link/TExec.h"
 #include "link/TProg.h"
 #include "link/TSerialPort.h"
@@ -98,6 +99,10 @@ Qt::KeyboardModifiers (*TMainWindow::keyboardModifiers)() = &QGuiApplication::ke
 
 TMainWindow::~TMainWindow()
 {
+    // What is kept as the window goes (the project saved by auto-save) is
+    // what its fields show; a field that refuses its entry shows the value
+    // kept. Hiding the window later hands nothing on.
+    takePendingEntry(this, RefusedEntry::GivesWay);
     // Whatever still runs is stopped and waited for while events go on, so
     // that workers blocked in a report to this window can end.
     const QList<int> running = m_execs.keys();
@@ -146,6 +151,9 @@ TMainWindow::~TMainWindow()
     if (!failures.isEmpty())
         showError(failures.join(QStringLiteral("\n\n")));
     TWgtConfig::structuralEditGuard = nullptr;
+    // The project outlives the window: nothing it says reaches a window
+    // whose members are gone.
+    disconnect(&dataPrj, nullptr, this, nullptr);
     m_cfgClipboard = TDataClip();
     m_cmdClipboard = TDataClip();
     m_execs.clear();

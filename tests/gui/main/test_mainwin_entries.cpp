@@ -291,6 +291,33 @@ private slots:
         QCOMPARE(notice.contains(QStringLiteral("\"%1\"").arg(typed)), holds);
         QCOMPARE(notice.endsWith(lang.text(MSG_NOTHING_DONE)), holds);
     }
+
+    // A window destroyed while shown (the program ended without a close)
+    // keeps the entry in progress in what it saves, and its fields going
+    // say nothing to the half-gone window.
+    void windowGoingKeepsEntry()
+    {
+        appData.autoSavePrj = true;
+        const auto off = qScopeGuard([] { appData.autoSavePrj = false; });
+        auto w = std::make_unique<TMainWindow>();
+        w->show();
+        focusCmdRow(*w, 0, 1);
+        w->slotNewCmd(CMD_DELAY, true);
+        const int row = w->prjView()->currentRow();
+        QWidget *form = nullptr;
+        QTRY_VERIFY((form = w->prjView()->currentPage()->openForm()));
+        QLineEdit *line = lineFor(form, DELAY_VALUE);
+        QVERIFY(line);
+        QTest::mouseClick(line, Qt::LeftButton);
+        QTRY_VERIFY(line->hasFocus());
+        QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(line, QStringLiteral("7"));
+        w.reset();
+        QFile file(home.filePath("chip.prj"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QJsonArray cmds = QJsonDocument::fromJson(file.readAll())["configurations"][0]["commands"].toArray();
+        QCOMPARE(cmds.at(row)[DELAY_VALUE].toString(), QStringLiteral("7"));
+    }
 };
 
 QTEST_MAIN(TestMainWinEntries)
