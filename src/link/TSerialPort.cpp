@@ -150,11 +150,6 @@ QString TSerialPort::programmerErrorText(const QByteArray &payload)
     return QStringLiteral("Programmer error %1").arg(code);
 }
 
-bool TSerialPort::mayBeOutOfStep() const
-{
-    return outOfStep;
-}
-
 QString TSerialPort::misfitText(const QString &reason) const
 {
     return outOfStep ? lang.text(MSG_OUT_OF_STEP) : reason;

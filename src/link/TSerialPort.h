@@ -59,17 +59,14 @@ public:
     // bytes, little-endian).
     static QString programmerErrorText(const QByteArray &payload);
 
-    // Whether an answer of this link may be the answer to an earlier
-    // request: the link, or the port's link before it whose owed answers it
-    // took over, gave up waiting for an owed answer. Stays so while the
-    // link lives.
-    bool mayBeOutOfStep() const;
     // The failure text of a check that refuses an answer for what it says
     // (another interface code, signature or echo than the request asks
     // for, other bytes than those written): `reason`, the check's own word,
-    // unless the answer may be one owed to an earlier request; then that
-    // the programmer answered late or out of step and that the run can be
-    // started again.
+    // unless the answer may be one owed to an earlier request (the link, or
+    // the port's link before it whose owed answers it took over, gave up
+    // waiting for an owed answer; so for as long as the link lives); then
+    // that the programmer answered late or out of step and that the run can
+    // be started again.
     QString misfitText(const QString &reason) const;
     // The failure text of an answer of `received` bytes to a request whose
     // answer has `asked`: no answer to that request, so it may be one owed
@@ -165,5 +162,5 @@ private:
     QString holderText;
     QString claimedKey;    // the port this link holds open, in the program's table
     int owed = 0;          // answers to requests given up on that may still come
-    bool outOfStep = false;   // an owed answer was given up on (see mayBeOutOfStep)
+    bool outOfStep = false;   // an owed answer was given up on (see misfitText)
 };

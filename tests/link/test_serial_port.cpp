@@ -303,7 +303,6 @@ private slots:
             port.reset(new TSerialPort);
             QVERIFY(port->openPort(fake->portName(), QIODevice::ReadWrite));
         }
-        QCOMPARE(port->mayBeOutOfStep(), doubt);
         QCOMPARE(port->misfitText(QStringLiteral("other")), doubt ? msg(TSerialPort::MSG_OUT_OF_STEP) : QStringLiteral("other"));
     }
 
