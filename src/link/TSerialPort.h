@@ -43,8 +43,8 @@ public:
     static constexpr int MSG_PORT_IN_USE = 478;            // by a link that names nobody
     static constexpr int MSG_PORT_IN_USE_BY = 479;         // %1 who holds the port
     static constexpr int MSG_PORT_IN_USE_ELSEWHERE = 480;  // by another program
-    static constexpr int MSG_OUT_OF_STEP = 611;        // an answer that may be an earlier request's
-    static constexpr int MSG_ANSWER_SIZE = 612;        // %1 bytes came where %2 belong
+    static constexpr int MSG_OUT_OF_STEP = 615;        // an answer that may be an earlier request's
+    static constexpr int MSG_ANSWER_SIZE = 616;        // %1 bytes came where %2 belong
 
     TSerialPort();
     ~TSerialPort() override;
