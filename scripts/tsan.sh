@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
 # Builds tests with ThreadSanitizer into build-tsan/ (or $VELKOR_TSAN_DIR)
 # and runs them offscreen with the suppressions of tests/tsan.supp and the
-# report filter linked into each test (what Qt, not built with the
-# sanitizer, hands between threads or does alone). Fails when a test
-# fails or the sanitizer reports anything, and when one of the canary races
-# of tests/support/tsan_canary.cpp (in a queued slot, in a destructor run by
-# deleteLater, in plain code; a text copied, a record looked up, an object
-# used after another thread deleted it, a buffer Qt's code copies while
-# another thread fills it; two threads resizing one QByteArray, appending
-# to one QString or to one QStringList) goes unreported: the suppressions must hide no
-# race of the program's own code.
+# report filter (what Qt, not built with the sanitizer, hands between
+# threads or does alone) linked into each test and into every program the
+# tests start (the program, the emulator, its set-up tool). Every process
+# writes its reports to a file of its own, so a report of a program a test
+# started counts as much as the test's own, whatever the test does with
+# that program's output or exit status. Fails when a test fails or any
+# process of it reports anything, and when one of the canary races goes
+# unreported: those of tests/support/tsan_canary.cpp (in a queued slot, in
+# a destructor run by deleteLater, in plain code; a text copied, a record
+# looked up, an object used after another thread deleted it, a buffer Qt's
+# code copies while another thread fills it; two threads resizing one
+# QByteArray, appending to one QString or to one QStringList), and the
+# emulator's own (VELKOR_EMULATOR_CANARY), raced inside the emulator while
+# test_stopped_writes drives it and passes: the suppressions must hide no
+# race of the program's own code, and no process's report may go unread.
 #
 #   scripts/tsan.sh [test ...]   default: the tests of runs, settings and saves
 set -euo pipefail
@@ -29,29 +35,69 @@ if [ ! -f "$build/build.ninja" ]; then
         -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread \
         -DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=thread
 fi
-cmake --build "$build" --parallel "$(nproc)" --target "${tests[@]}" tsan_canary
+cmake --build "$build" --parallel "$(nproc)" --target "${tests[@]}" test_stopped_writes tsan_canary velkor velkor-emulator velkor-setup
 export QT_QPA_PLATFORM=offscreen
-# The longest history: a report whose earlier access cannot be restored
-# has no frame to match a suppression against.
-export TSAN_OPTIONS="suppressions=$root/tests/tsan.supp exitcode=66 history_size=7 ${TSAN_OPTIONS:-}"
+# Each process's reports go to a file of its own (report.<pid>), the
+# programs a test starts included. The longest history: a report whose
+# earlier access cannot be restored has no frame to match a suppression
+# against.
+reports=$(mktemp -d)
+trap 'rm -rf "$reports"' EXIT
+export TSAN_OPTIONS="suppressions=$root/tests/tsan.supp exitcode=66 history_size=7 ${TSAN_OPTIONS:-} log_path=$reports/report"
+report='WARNING: ThreadSanitizer: '
+# The files of the processes that reported since the last call, shown.
+reported() {
+    local files
+    files=$(grep -l "$report" "$reports"/report.* 2>/dev/null || true)
+    [ -n "$files" ] || return 1
+    for f in $files; do
+        echo "-- reports of process ${f##*.}:"
+        cat "$f"
+    done
+    return 0
+}
 failed=()
 for t in "${tests[@]}"; do
     echo "== $t"
+    rm -f "$reports"/report.*
     "$build/tests/$t" || failed+=("$t")
+    if reported; then
+        failed+=("$t (race reports)")
+    fi
 done
 for race in queued deleted plain text record freed filled resized appended listed; do
     echo "== tsan_canary $race (must be reported)"
-    log=$(mktemp)
+    rm -f "$reports"/report.*
     status=0
-    "$build/tests/tsan_canary" "$race" 2>"$log" || status=$?
-    if [ "$status" -eq 66 ] && grep -Eq "WARNING: ThreadSanitizer: (data race|heap-use-after-free)" "$log" && grep -q "tsan_canary.cpp" "$log"; then
+    "$build/tests/tsan_canary" "$race" >/dev/null 2>&1 || status=$?
+    if [ "$status" -eq 66 ] && cat "$reports"/report.* 2>/dev/null | grep -Eq "${report}(data race|heap-use-after-free)" \
+        && cat "$reports"/report.* | grep -q "tsan_canary.cpp"; then
         echo "reported, as it must be"
     else
-        cat "$log"
+        cat "$reports"/report.* 2>/dev/null || true
         failed+=("tsan_canary $race (not reported)")
     fi
-    rm -f "$log"
 done
+# The emulator's canary: a race inside the emulator that a passing test
+# started; only the emulator's own file holds its report.
+canary_run="stopAtEveryRequest:emulator 24C256, request 1, answer on time"
+echo "== velkor-emulator's canary, in test_stopped_writes \"$canary_run\" (must be reported)"
+rm -f "$reports"/report.*
+status=0
+VELKOR_EMULATOR_CANARY=1 "$build/tests/test_stopped_writes" "$canary_run" >/dev/null 2>&1 || status=$?
+emulator_reported=false
+for f in "$reports"/report.*; do
+    if [ -f "$f" ] && grep -q "$report" "$f" && grep -q "(velkor-emulator+" "$f" && grep -q "emulator/main.cpp" "$f"; then
+        emulator_reported=true
+    fi
+done
+if [ "$status" -eq 0 ] && $emulator_reported; then
+    echo "reported, as it must be"
+else
+    echo "test_stopped_writes exited with $status"
+    cat "$reports"/report.* 2>/dev/null || true
+    failed+=("velkor-emulator's canary (not reported)")
+fi
 if [ ${#failed[@]} -gt 0 ]; then
     echo "Failed or reported: ${failed[*]}"
     exit 1

@@ -107,7 +107,13 @@ bool IDeviceExec::failNoDevice()
 
 bool IDeviceExec::failShortReply(qint64 received, qint64 asked)
 {
-    m_errorText = lang.text(execmsg::SHORT_REPLY, received, asked);
+    m_errorText = TSerialPort::sizeMisfitText(received, asked);
+    return false;
+}
+
+bool IDeviceExec::failMisfit(TSerialPort *port, const QString &reason)
+{
+    m_errorText = port ? port->misfitText(reason) : reason;
     return false;
 }
 

@@ -69,7 +69,14 @@ public:
     // Failures every executor shares: each leaves its message as the error
     // text and returns false.
     bool failNoDevice();                                     // no record, device or programmer
-    bool failShortReply(qint64 received, qint64 asked);      // a reply of the wrong length
+    // A reply of the wrong length: no answer to its request, so it may be
+    // one owed to an earlier request (TSerialPort::sizeMisfitText).
+    bool failShortReply(qint64 received, qint64 asked);
+    // A reply that a check refuses for what it says (another signature,
+    // register or memory contents than asked for): `reason`, unless the
+    // link may have taken an earlier request's answer for it
+    // (TSerialPort::misfitText).
+    bool failMisfit(TSerialPort *port, const QString &reason);
     bool failVariant(const QString &key, qint64 variant);    // a variant the program lacks
     bool failNotCarriedOut(const QString &code);             // a code the executor has no step for
     // A verdict of the rules that the command's check shares with its

@@ -147,8 +147,7 @@ bool TDev25Exec::execIdent(TSerialPort *port)
         return true;
     const QString text = bytesToHexString(id);
     const QString name = findSignatureName(dirOfFile(devParam(DEV_DEV_FILE).toString()), text);
-    setErrorText(QStringLiteral("   Device: %1\nSignature: %2").arg(name, text));
-    return false;
+    return failMisfit(port, QStringLiteral("   Device: %1\nSignature: %2").arg(name, text));
 }
 
 bool TDev25Exec::ident(TSerialPort *port, QString &text)
@@ -282,8 +281,8 @@ bool TDev25Exec::readStatus(TSerialPort *port, QByteArray &bytes)
     const bool ok = spi25ReadStatusByAlg(alg(DEV_ALG_STATUS_REG_READ), port, bytes, e);
     if (!ok && !e.isEmpty())
         return sent(false, e);
-    // Without a text of the link the read stopped at a reply that was not
-    // one byte: the registers read so far are all there is.
+    // A failed read says why (the link's text, or a reply that was not one
+    // byte); one of fewer registers than three without a word is short too.
     return (ok && bytes.size() == STATUS_REGISTERS) || failShortReply(bytes.size(), STATUS_REGISTERS);
 }
 
@@ -346,9 +345,8 @@ bool TDev25Exec::execStatusRegVerify(TSerialPort *port)
     read.truncate(bytes.size());
     if (read == bytes)
         return true;
-    setErrorText(QStringLiteral("Registers: Data: %1, Read: %2")
-                     .arg(schema::text(m_params, REG_DATA), bytesToHexString(read)));
-    return false;
+    return failMisfit(port, QStringLiteral("Registers: Data: %1, Read: %2")
+                                .arg(schema::text(m_params, REG_DATA), bytesToHexString(read)));
 }
 
 // ---- Security registers and unique ID -----------------------------------------------

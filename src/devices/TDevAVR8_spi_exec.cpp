@@ -193,8 +193,7 @@ bool TDevAVR8_SPI_Exec::execIdent(TSerialPort *port)
         return true;
     const QString dir = dirOfFile(devParam(DEV_DEV_FILE).toString());
     const QString hex = bytesToHexString(sig);
-    setErrorText(QStringLiteral("   Device: %1\nSignature: %2").arg(findSignatureName(dir, hex), hex));
-    return false;
+    return failMisfit(port, QStringLiteral("   Device: %1\nSignature: %2").arg(findSignatureName(dir, hex), hex));
 }
 
 bool TDevAVR8_SPI_Exec::execErase(TSerialPort *port)
@@ -340,9 +339,8 @@ bool TDevAVR8_SPI_Exec::execFuseVerify(TSerialPort *port)
     // The bytes count, not the way the text writes them.
     if (read == expected)
         return true;
-    setErrorText(QStringLiteral("Fuse Bits: Data: %1, Read: %2")
-                     .arg(bytesToHexString(expected), bytesToHexString(read)));
-    return false;
+    return failMisfit(port, QStringLiteral("Fuse Bits: Data: %1, Read: %2")
+                                .arg(bytesToHexString(expected), bytesToHexString(read)));
 }
 
 bool TDevAVR8_SPI_Exec::execLockRead(TSerialPort *port)
@@ -378,8 +376,7 @@ bool TDevAVR8_SPI_Exec::execLockVerify(TSerialPort *port)
     const quint8 expected = quint8(data.at(0));
     if (value == expected)
         return true;
-    setErrorText(QStringLiteral("Lock Bits: Data: %1, Read: %2").arg(hexText(expected), hexText(value)));
-    return false;
+    return failMisfit(port, QStringLiteral("Lock Bits: Data: %1, Read: %2").arg(hexText(expected), hexText(value)));
 }
 
 bool TDevAVR8_SPI_Exec::execOsccalRead(TSerialPort *port)

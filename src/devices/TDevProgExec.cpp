@@ -201,10 +201,8 @@ bool TDevProgExec::execAutoDetect(TSerialPort *port, bool *stopRun, int *cfgId, 
     }
 
     const QString text = lang.text(MSG_NO_ROUTE).arg(idText);
-    if (!step.goesOn()) {
-        setErrorText(text);
-        return false;
-    }
+    if (!step.goesOn())
+        return failMisfit(port, text);
     emit signalEventText(EXEC_TEXT_NEXT, text, QString());
     return runflow::steer(step, stopRun, cfgId, lastCmdId);
 }

@@ -171,13 +171,11 @@ bool TMemoryExec::readExactly(TSerialPort *port, Area area, qint64 address, qint
            && (bytes.size() == count || failShortReply(bytes.size(), count));
 }
 
-bool TMemoryExec::compare(qint64 address, const QByteArray &expected, const QByteArray &read)
+bool TMemoryExec::compare(TSerialPort *port, qint64 address, const QByteArray &expected, const QByteArray &read)
 {
     for (int i = 0; i < expected.size(); ++i) {
-        if (expected.at(i) != read.at(i)) {
-            setErrorText(verifyMismatchText(address + i, quint8(expected.at(i)), quint8(read.at(i))));
-            return false;
-        }
+        if (expected.at(i) != read.at(i))
+            return failMisfit(port, verifyMismatchText(address + i, quint8(expected.at(i)), quint8(read.at(i))));
     }
     return true;
 }
@@ -204,7 +202,7 @@ TWalkEnd TMemoryExec::verifyRange(TSerialPort *port, Area area, const TChunkRule
     QByteArray read;
     return walkRange(
         rule, first, last,
-        [&](qint64 a, qint64 n) { return readExactly(port, area, a, n, read) && compare(a, expected(a, n), read); },
+        [&](qint64 a, qint64 n) { return readExactly(port, area, a, n, read) && compare(port, a, expected(a, n), read); },
         step);
 }
 

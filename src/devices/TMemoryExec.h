@@ -191,8 +191,9 @@ private:
     bool execData(TSerialPort *port, Area area, Op op);
     bool execFile(TSerialPort *port, Area area, Op op);
     bool readExactly(TSerialPort *port, Area area, qint64 address, qint64 count, QByteArray &bytes);
-    // The chip's bytes equal the expected ones; else the mismatch text.
-    bool compare(qint64 address, const QByteArray &expected, const QByteArray &read);
+    // The chip's bytes equal the expected ones; else the mismatch text (or,
+    // where the read may have been answered out of step, the link's).
+    bool compare(TSerialPort *port, qint64 address, const QByteArray &expected, const QByteArray &read);
     // The log lines of a file transfer done: the message with the bytes it
     // moved, and where the file's data (ending at dataEnd) ended before the
     // range's last address, that they did.

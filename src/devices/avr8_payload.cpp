@@ -35,9 +35,9 @@ bool instruction(TSerialPort *port, qint8 timing, quint8 b1, quint8 b2, quint8 b
     reply.append(char(b1)).append(char(b2)).append(char(b3)).append(char(b4));
     if (!exchange(port, CODE_INSTRUCTION, reply, error))
         return false;
+    // Four bytes answer an instruction: another count is no answer to it.
     if (reply.size() != 4) {
-        bool ok = true;
-        avrEchoError(ok, error);
+        error = TSerialPort::sizeMisfitText(reply.size(), 4);
         return false;
     }
     return true;
@@ -51,8 +51,10 @@ bool echoedInstruction(TSerialPort *port, qint8 timing, quint8 b1, quint8 b2, qu
         return false;
     bool ok = quint8(reply.at(1)) == b1 && quint8(reply.at(2)) == b2
               && (echoed < 3 || quint8(reply.at(3)) == b3);
-    if (!ok)
+    if (!ok) {
         avrEchoError(ok, error);
+        error = port->misfitText(error);
+    }
     return ok;
 }
 

@@ -132,7 +132,6 @@ constexpr int MAX_FUSES = 3;
 // Messages of the AVR8 and XMC1 executors.
 constexpr int MSG_NO_DEVICE = execmsg::NO_DEVICE;
 constexpr int MSG_NO_BLOCK = execmsg::BLOCK_ZERO;
-constexpr int MSG_SHORT_REPLY = execmsg::SHORT_REPLY;
 constexpr int MSG_FUSE_COUNT = 443;       // %1 fuse bytes in the description
 constexpr int MSG_DATA_COUNT = execmsg::DATA_COUNT;
 constexpr int MSG_FILE_CLOSE = execmsg::FILE_CLOSE;

@@ -21,8 +21,6 @@ constexpr int NO_CONFIGURATION = 397;
 constexpr int NO_DEVICE = 405;
 // A transfer or erase block size of 0.
 constexpr int BLOCK_ZERO = 427;
-// %1 bytes came where %2 were asked for.
-constexpr int SHORT_REPLY = 442;
 // %1 data bytes given where the chip takes %2.
 constexpr int DATA_COUNT = 444;
 // A chip-data file that could not be completed; %1 the file's own text.

@@ -104,9 +104,11 @@ bool spi25ReadStatus(TSerialPort *port, QByteArray &output, QString &errorText)
         if (!send(port, CODE_WRITE_READ, p, errorText))
             return false;
         // A reply of another length is no register value: stop without a
-        // byte for it (the error text stays as it was).
-        if (p.size() != 1)
+        // byte for it.
+        if (p.size() != 1) {
+            errorText = TSerialPort::sizeMisfitText(p.size(), 1);
             return false;
+        }
         output.append(p.at(0));
     }
     return true;

@@ -41,10 +41,16 @@ QHash<QString, Claim> &claims()
     return table;
 }
 // The answers each port owes: requests a link gave up waiting for, whose
-// answers may still come (a later link of the port takes them off first).
-QHash<QString, int> &owedAnswers()
+// answers may still come (a later link of the port takes them off first),
+// and whether an owed answer was given up on before them.
+struct Owed
 {
-    static QHash<QString, int> table;
+    int count = 0;
+    bool givenUp = false;
+};
+QHash<QString, Owed> &owedAnswers()
+{
+    static QHash<QString, Owed> table;
     return table;
 }
 
@@ -144,6 +150,16 @@ QString TSerialPort::programmerErrorText(const QByteArray &payload)
     return QStringLiteral("Programmer error %1").arg(code);
 }
 
+QString TSerialPort::misfitText(const QString &reason) const
+{
+    return outOfStep ? lang.text(MSG_OUT_OF_STEP) : reason;
+}
+
+QString TSerialPort::sizeMisfitText(qint64 received, qint64 asked)
+{
+    return lang.text(MSG_ANSWER_SIZE, received, asked);
+}
+
 bool TSerialPort::linkFailure()
 {
     failed = true;
@@ -162,12 +178,16 @@ bool TSerialPort::owe()
 // would confirm a request the programmer may not have carried out (and
 // leave every later answer one request behind). So the answers owed are
 // taken off the line, and dropped, before the next request goes out; one
-// that does not come within a time-out is taken as lost.
+// that does not come within a time-out is taken as lost. Lost or late: it
+// may yet come in place of the next request's answer, so from then on the
+// link says so of an answer that does not fit (misfitText).
 void TSerialPort::settle()
 {
     QByteArray frame;
     while (owed > 0 && readReply(&frame))
         setOwed(owed - 1);
+    if (owed > 0)
+        outOfStep = true;
     setOwed(0);
 }
 
@@ -180,7 +200,7 @@ void TSerialPort::setOwed(int count)
         return;
     const std::lock_guard<std::mutex> lock(claimsMutex);
     if (owed > 0)
-        owedAnswers().insert(claimedKey, owed);
+        owedAnswers().insert(claimedKey, {owed, outOfStep});
     else
         owedAnswers().remove(claimedKey);
 }
@@ -321,8 +341,11 @@ bool TSerialPort::claim(const QString &key)
     }
     claims().insert(key, {this, holderText});
     claimedKey = key;
-    // What an earlier link of the port was owed is owed to this one.
-    owed = owedAnswers().value(key);
+    // What an earlier link of the port was owed is owed to this one, and
+    // an answer it gave up on may come here.
+    const Owed earlier = owedAnswers().value(key);
+    owed = earlier.count;
+    outOfStep = outOfStep || earlier.givenUp;
     return true;
 }
 

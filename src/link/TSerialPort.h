@@ -14,7 +14,13 @@
 // the line before the port's next request goes out, by this link or a later
 // one of the program (a new run), so that no request is ever confirmed by
 // the answer to an earlier one. An owed answer that does not come within a
-// time-out counts as lost.
+// time-out counts as lost; but it may still come, in place of the answer to
+// a later request of the port. The protocol numbers no request, so the link
+// cannot tell; from then on an answer that a caller's check finds is not
+// what its request asks for is reported as one that may be owed to an
+// earlier request (misfitText), and so is one of a size no answer to its
+// request has (sizeMisfitText): the programmer answered late or out of
+// step, and the run can be started again.
 
 #include <QByteArray>
 #include <QIODevice>
@@ -37,6 +43,8 @@ public:
     static constexpr int MSG_PORT_IN_USE = 478;            // by a link that names nobody
     static constexpr int MSG_PORT_IN_USE_BY = 479;         // %1 who holds the port
     static constexpr int MSG_PORT_IN_USE_ELSEWHERE = 480;  // by another program
+    static constexpr int MSG_OUT_OF_STEP = 615;        // an answer that may be an earlier request's
+    static constexpr int MSG_ANSWER_SIZE = 616;        // %1 bytes came where %2 belong
 
     TSerialPort();
     ~TSerialPort() override;
@@ -50,6 +58,20 @@ public:
     // Text of an error reply with this payload (the code in its first two
     // bytes, little-endian).
     static QString programmerErrorText(const QByteArray &payload);
+
+    // The failure text of a check that refuses an answer for what it says
+    // (another interface code, signature or echo than the request asks
+    // for, other bytes than those written): `reason`, the check's own word,
+    // unless the answer may be one owed to an earlier request (the link, or
+    // the port's link before it whose owed answers it took over, gave up
+    // waiting for an owed answer; so for as long as the link lives); then
+    // that the programmer answered late or out of step and that the run can
+    // be started again.
+    QString misfitText(const QString &reason) const;
+    // The failure text of an answer of `received` bytes to a request whose
+    // answer has `asked`: no answer to that request, so it may be one owed
+    // to an earlier request, whatever the link knows.
+    static QString sizeMisfitText(qint64 received, qint64 asked);
 
     // A port that another link of this program holds open is refused before
     // anything reaches it: errorString() then names the holder. A port that
@@ -140,4 +162,5 @@ private:
     QString holderText;
     QString claimedKey;    // the port this link holds open, in the program's table
     int owed = 0;          // answers to requests given up on that may still come
+    bool outOfStep = false;   // an owed answer was given up on (see misfitText)
 };

@@ -328,12 +328,12 @@ private slots:
         QCOMPARE(sig, hex("1e"));
         QCOMPARE(countCode(7), 2);
 
-        // A code 7 reply that is not four bytes is no echo either.
+        // A code 7 reply that is not four bytes answers no instruction.
         onChip([&] { chip->loseSyncAt = 0; return 0; });
         fake->addFault(FakeFault::rawReply(TProtocol::frame(0, hex("1e0000"))).onCode(7));
         error.clear();
         QVERIFY(!avrChipErase(&port, 9, error));
-        QCOMPARE(error, msg(MSG_NOT_ECHOED));
+        QCOMPARE(error, TSerialPort::sizeMisfitText(3, 4));
 
         // Set-up record: page size 64, flash polling, EEPROM delay 10.
         TDevAVR8_SPI device(QStringLiteral("x"), {{DEV_FLASH_PAGE_SIZE, 64}, {DEV_FLASH_POLLING, true},
@@ -859,10 +859,12 @@ private slots:
             TData params;
             QString error;
         };
+        // Silence last: an answer given up on leaves the port's next run
+        // unsure whose answer an echo that differs is.
         const Case cases[] = {
             {"error reply", 3, false, 0, CMD_FLASH_FILE_READ, fileRead, msg(TSerialPort::MSG_PROG_ERROR_FIRST + 8)},
-            {"silence", 0, true, 0, CMD_FLASH_FILE_READ, fileRead, msg(TSerialPort::MSG_LINK_FAILED)},
             {"lost sync", 0, false, 2, CMD_FUSE_WRITE, {{REG_DATA, "E2D9FF"}}, msg(MSG_NOT_ECHOED)},
+            {"silence", 0, true, 0, CMD_FLASH_FILE_READ, fileRead, msg(TSerialPort::MSG_LINK_FAILED)},
         };
         for (const Case &c : cases) {
             newChip(dev);

@@ -240,7 +240,7 @@ private slots:
         error.clear();
         QVERIFY(!spi25ReadStatus(&port, out, error));
         QVERIFY(out.isEmpty());
-        QVERIFY(error.isEmpty());
+        QCOMPARE(error, TSerialPort::sizeMisfitText(0, 1));
         QCOMPARE(sent().size(), 3);
     }
 };

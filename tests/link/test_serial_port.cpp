@@ -269,6 +269,43 @@ private slots:
         QCOMPARE(payload, hex("0100"));
     }
 
+    // An owed answer given up on may still come in place of a later one:
+    // the link says so of an answer a check refuses, and so does the port's
+    // next link where it takes over answers still owed. One taken off the
+    // line in time leaves no doubt.
+    void givingUpOnAnOwedAnswerIsRemembered_data()
+    {
+        QTest::addColumn<int>("owedAnswer");   // FakeFault::Held: comes in time; Late; Silence: never
+        QTest::addColumn<bool>("nextUnanswered");
+        QTest::addColumn<bool>("doubt");
+        QTest::newRow("taken in time") << int(FakeFault::Held) << false << false;
+        QTest::newRow("came as the next answer") << int(FakeFault::Late) << false << true;
+        QTest::newRow("never came, the next one neither: the next link") << int(FakeFault::Silence) << true << true;
+    }
+    void givingUpOnAnOwedAnswerIsRemembered()
+    {
+        QFETCH(int, owedAnswer);
+        QFETCH(bool, nextUnanswered);
+        QFETCH(bool, doubt);
+        FakeFault fault;
+        fault.kind = FakeFault::Kind(owedAnswer);
+        fake->addFault(fault.onCode(TProtocol::PROG_IDENT));
+        if (nextUnanswered)
+            fake->addFault(FakeFault::silence().onCode(TProtocol::PROG_INTERFACE));
+        QByteArray payload;
+        QVERIFY(!port->transaction(TProtocol::PROG_IDENT, payload));
+        if (owedAnswer == FakeFault::Held) {
+            QVERIFY(fake->waitHeld(1000));
+            fake->releaseHeld();
+        }
+        QCOMPARE(port->transaction(TProtocol::PROG_INTERFACE, payload), !nextUnanswered);
+        if (nextUnanswered) {
+            port.reset(new TSerialPort);
+            QVERIFY(port->openPort(fake->portName(), QIODevice::ReadWrite));
+        }
+        QCOMPARE(port->misfitText(QStringLiteral("other")), doubt ? msg(TSerialPort::MSG_OUT_OF_STEP) : QStringLiteral("other"));
+    }
+
     void errorRepliesKeepTheLinkUp_data()
     {
         QTest::addColumn<QByteArray>("errorPayload");

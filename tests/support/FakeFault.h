@@ -17,6 +17,7 @@ struct FakeFault
         ShortReply,     // the proper reply without its checksum byte
         RawReply,       // `bytes` as the whole reply; the request is not carried out
         Held,           // the proper reply, sent once the test releases it
+        Late,           // the proper reply, sent as the next request comes, before that one's
     };
     static constexpr int ANY_CODE = -1;
     static constexpr int ALWAYS = -1;
@@ -54,6 +55,10 @@ struct FakeFault
     // The programmer stands still on the request (FakeProgrammer::waitHeld)
     // until FakeProgrammer::releaseHeld; the host's time-out still runs.
     static FakeFault held() { return make(Held); }
+    // The programmer answers late: the proper reply stays back until the
+    // host, having given up on it, sends its next request, and goes out
+    // just before the answer to that one (the programmer answers in order).
+    static FakeFault late() { return make(Late); }
     static FakeFault rawReply(const QByteArray &bytes)
     {
         FakeFault f = make(RawReply);

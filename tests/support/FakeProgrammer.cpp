@@ -290,11 +290,12 @@ void FakeProgrammer::handleFrame(const QByteArray &frame)
     request.checksumOk = TProtocol::checksum(frame.constData(), frame.size() - 1)
                          == quint8(frame.at(frame.size() - 1));
 
-    QByteArray reply;
+    QByteArray reply, late;
     {
         std::unique_lock<std::mutex> lock(mutex);
         log.append(request);
         logChanged.notify_all();
+        late.swap(lateReply);
 
         FakeFault fault;
         bool faulty = false;
@@ -339,6 +340,10 @@ void FakeProgrammer::handleFrame(const QByteArray &frame)
                 case FakeFault::ShortReply:
                     reply.chop(1);
                     break;
+                case FakeFault::Late:
+                    lateReply = reply;
+                    reply.clear();
+                    break;
                 case FakeFault::ErrorReply:
                 case FakeFault::RawReply:
                 case FakeFault::Held:
@@ -354,8 +359,8 @@ void FakeProgrammer::handleFrame(const QByteArray &frame)
             holding = false;
         }
     }
-    if (!reply.isEmpty())
-        send(reply);
+    if (!late.isEmpty() || !reply.isEmpty())
+        send(late + reply);
 }
 
 ChipReply FakeProgrammer::carryOut(const Request &request)

@@ -127,6 +127,7 @@ private:
     State current;
     QVector<Request> log;
     QVector<FakeFault> faults;
+    QByteArray lateReply;          // a reply that goes out before the next request's
     bool holding = false;          // a reply is held back
     bool released = false;         // ... and may go
     bool stopping = false;
