@@ -4,6 +4,7 @@
 #include "core/TLang.h"
 #include "gui/views/view_messages.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFont>
 #include <QPalette>
@@ -20,9 +21,25 @@
 
 namespace LogText {
 
-QString timeStamp(const QDateTime &when, bool withMs)
+QString Stamps::stamp(qint64 msecsSinceEpoch, bool withMs)
 {
-    return when.toString(withMs ? QStringLiteral("hh:mm:ss.zzz ") : QStringLiteral("hh:mm:ss "));
+    const qint64 ms = ((msecsSinceEpoch % 1000) + 1000) % 1000;
+    const qint64 second = msecsSinceEpoch - ms;
+    if (second != m_second || m_hms.isEmpty()) {
+        m_hms = QDateTime::fromMSecsSinceEpoch(second).toString(QStringLiteral("hh:mm:ss"));
+        m_second = second;
+    }
+    if (!withMs)
+        return m_hms + QLatin1Char(' ');
+    QString text;
+    text.reserve(m_hms.size() + 5);
+    text += m_hms;
+    text += QLatin1Char('.');
+    text += QLatin1Char(char('0' + ms / 100));
+    text += QLatin1Char(char('0' + ms / 10 % 10));
+    text += QLatin1Char(char('0' + ms % 10));
+    text += QLatin1Char(' ');
+    return text;
 }
 
 QString indent(bool showTime, bool withMs)
@@ -49,6 +66,9 @@ constexpr int batchMs = 50;
 // their turn; what is left follows at once after them. A run that logs
 // faster than the view lays lines out never holds the window.
 constexpr int batchBudgetMs = 20;
+// The lines of one edit within a budget: about a millisecond of writing and
+// laying out.
+constexpr int sliceLines = 64;
 
 // Text in the colour; an invalid one gives no colour of its own.
 QTextCharFormat charFormat(const QColor &color)
@@ -133,22 +153,31 @@ void TWgtLogExec::setRunning(bool running)
         m_text->setTextInteractionFlags(Qt::NoTextInteraction);
         m_text->moveCursor(QTextCursor::End);
     } else {
-        flush();
+        // What a fast run left is written a slice at a time, the window
+        // answering in between.
+        writeGathered(batchBudgetMs);
         m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
         showProgress();
     }
 }
 
+bool TWgtLogExec::hasGathered() const
+{
+    return m_written < m_gathered.size();
+}
+
 void TWgtLogExec::put(Kind kind, const QString &text, const QString &param)
 {
     const Line line{kind, text, param, QDateTime::currentMSecsSinceEpoch()};
-    if (!m_gathering) {
+    // Idle, a line goes in at once, unless a run's lines are still on
+    // their way: it follows them.
+    if (!m_gathering && !hasGathered()) {
         write(line);
         return;
     }
     m_gathered.append(line);
     if (!m_batchTimer->isActive())
-        m_batchTimer->start(batchMs);
+        m_batchTimer->start(m_gathering ? batchMs : 0);
 }
 
 void TWgtLogExec::flush()
@@ -163,16 +192,18 @@ void TWgtLogExec::writeGathered(int budgetMs)
         return;
     QElapsedTimer spent;
     spent.start();
-    // One edit around the lines' own: the view lays the batch out once.
     const bool bottom = nearBottom();
-    QTextCursor batch(m_text->document());
-    batch.beginEditBlock();
-    while (m_written < m_gathered.size()) {
-        write(m_gathered.at(m_written++));
-        if (budgetMs >= 0 && m_written % 64 == 0 && spent.elapsed() >= budgetMs)
-            break;
-    }
-    batch.endEditBlock();
+    // One edit around the lines' own: the view lays them out once, at its
+    // end. Within a budget the lines go in slices, each laid out before the
+    // clock is read, so that the budget holds the layout too.
+    do {
+        const int end = budgetMs < 0 ? m_gathered.size() : qMin(m_gathered.size(), m_written + sliceLines);
+        QTextCursor batch(m_text->document());
+        batch.beginEditBlock();
+        while (m_written < end)
+            write(m_gathered.at(m_written++));
+        batch.endEditBlock();
+    } while (m_written < m_gathered.size() && spent.elapsed() < budgetMs);
     keepBottom(bottom);
     if (m_written < m_gathered.size()) {
         m_batchTimer->start(0);
@@ -224,11 +255,16 @@ void TWgtLogExec::showProgress()
     m_progress->setUpdatesEnabled(true);
 }
 
-int TWgtLogExec::progressFrameMs() const
+int frameMs(const QWidget *widget)
 {
-    const QScreen *screen = m_progress->screen();
+    const QScreen *screen = widget->screen();
     const qreal hz = screen && screen->refreshRate() > 0 ? screen->refreshRate() : 60.0;
     return qBound(1, qRound(1000.0 / hz), 100);
+}
+
+int TWgtLogExec::progressFrameMs() const
+{
+    return frameMs(m_progress);
 }
 
 bool TWgtLogExec::nearBottom() const
@@ -268,11 +304,11 @@ int TWgtLogExec::writeLine(const QVector<Piece> &pieces)
     return block;
 }
 
-TWgtLogExec::Piece TWgtLogExec::opening() const
+TWgtLogExec::Piece TWgtLogExec::opening()
 {
     if (!appData.execLogShowTime)
         return {QString(), QColor()};
-    return {LogText::timeStamp(QDateTime::fromMSecsSinceEpoch(m_when), appData.execLogShowTime_ms), m_colorTime};
+    return {m_stamps.stamp(m_when, appData.execLogShowTime_ms), m_colorTime};
 }
 
 void TWgtLogExec::newLine()

@@ -209,8 +209,7 @@ void TWgtPrj::updateFromParam(const TData &record)
     TWgtConfig *page = cfgPage(tabIndexOfCfg(id_cfg));
     if (!page)
         return;
-    page->updateCmdText(record);
-    page->updateCmdRow(record);
+    page->followCmd(record);
     const QString code = record.value(QLatin1String(REC_CMD)).toString();
     if (code == QLatin1String(CMD_SET_PROG) || code == QLatin1String(CMD_SET_DEVICE)) {
         refreshCfgRows(id_cfg);
