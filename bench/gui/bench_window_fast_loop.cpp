@@ -1,15 +1,17 @@
 // A loop that runs as fast as the worker goes: a counter to 50,000 and a
 // jump back to it, no programmer, run from the main window with its log
 // shown (shipped settings: time stamps with milliseconds, the log cleared
-// and shown at the start). A 10 ms timer of the GUI thread measures how long
-// the window goes without answering: while the run goes on, and from its end
-// until the last line is in the view and a quarter of a second beyond. Beside
-// it, the same timer while the worker runs the loop alone, its events taken
-// queued by a receiver that only counts them. Then whether every line is in
-// the log, the last one in sight, and the counter's row showing the final
-// value.
+// and shown at the start, so each round after the first begins by clearing
+// the 100,000 lines of the one before). A 10 ms timer of the GUI thread
+// measures how long the window goes without answering: the longest gap that
+// ends while the run goes on, and the longest that ends after the run's end
+// (the counter at its limit), until the last line is in the view and a
+// quarter of a second beyond. Beside it, the same timer while the worker
+// runs the loop alone, its events taken queued by a receiver that only
+// counts them. Then how long after the end the last line was in, whether
+// every line is in the log with the last one in sight, and the counter's
+// row at the end.
 
-#include "core/TCmdCode.h"
 #include "core/TLang.h"
 #include "core/consts.h"
 #include "data/TDataCmd.h"
@@ -36,13 +38,13 @@
 
 #include <algorithm>
 #include <atomic>
-#include <functional>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
 constexpr int kLimit = 50000;
-const int kRounds = qEnvironmentVariableIsSet("BENCH_ROUNDS") ? qEnvironmentVariableIntValue("BENCH_ROUNDS") : 3;
+constexpr int kRounds = 3;
 constexpr int kBeyondMs = 250;
 
 // The turns of a 10 ms timer of the GUI thread, in ns on a clock of its
@@ -132,7 +134,6 @@ Alone runAlone(int cfg)
     QObject::connect(worker, &TExec::signalFinished, thread, &QThread::quit);
     QObject::connect(worker, &TExec::signalFinished, worker, &QObject::deleteLater);
     worker->moveToThread(thread);
-    QPointer<QThread> watched(thread);
     dataPrj.blockSignals(true);
     Ticks ticks;
     QEventLoop loop;

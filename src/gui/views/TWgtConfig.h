@@ -125,8 +125,9 @@ public:
     // Execution
     void setRunning(bool running);
     void clearLog();
-    // Writes one log event at once, without letting pending events run (the
-    // window's own lines; a worker's come through slotRunEventText).
+    // Writes one log event at once (after any lines a run left still to be
+    // written), without letting pending events run (the window's own lines;
+    // a worker's come through slotRunEventText).
     void writeEvent(TCodeExec code, const QString &text1, const QString &text2);
 
     // Parts, for the window and for tests

@@ -62,10 +62,11 @@ namespace {
 // Gathered lines are written at most this often while a run goes on: as
 // often as the eye follows a log.
 constexpr int batchMs = 50;
-// A batch writes for at most this long before the window's other events get
-// their turn; what is left follows at once after them. A run that logs
-// faster than the view lays lines out never holds the window.
-constexpr int batchBudgetMs = 20;
+// A batch writes for about this long, laying out included, before the
+// window's other events get their turn; what is left follows at once after
+// them. A run that logs faster than the view lays lines out never holds the
+// window.
+constexpr int batchBudgetMs = 12;
 // The lines of one edit within a budget: about a millisecond of writing and
 // laying out.
 constexpr int sliceLines = 64;
@@ -101,6 +102,9 @@ TWgtLogExec::TWgtLogExec(QWidget *parent)
     QFont font = monoFont(m_text->font());
     font.setWeight(QFont::Normal);
     font.setItalic(false);
+    // Laying lines out is most of what writing them costs, and shaping most
+    // of the layout; a script that needs shaping still gets it.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     m_text->setFont(font);
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_text->moveCursor(QTextCursor::End);

@@ -4,6 +4,9 @@
 // colours, optionally after a time stamp. GUI thread only: workers reach it
 // through the page's slots.
 //
+// Its font lays text out without the shaping that only some scripts need
+// (they still get it): shaping is most of what laying a line out costs.
+//
 // Every write goes to the end of the document through a cursor of the log's
 // own, so a click or a selection in an idle log never moves where the next
 // line lands, and the user's selection stays as it is. A line is written in
@@ -12,12 +15,12 @@
 //
 // While a run goes on (setRunning(true)) the lines are gathered and written
 // to the view together, a batch at most every 50 ms, in their order and
-// with the time stamps of their events: the view is laid out once a batch,
-// and the run never waits for it. A batch writes for about 20 ms, its
-// layout included, and leaves the rest to the next turn of the event loop,
-// so a run that logs faster than the view lays lines out never holds the
-// window; when the run pauses or ends, what it left is written so too,
-// starting at once. Every line is written before the view is handed out
+// with the time stamps of their events, and the run never waits for the
+// view. A batch writes its lines in slices, each one edit that the view lays
+// out once, for about 12 ms, laying out included, and leaves the rest to the
+// next turn of the event loop: a run that logs faster than the view lays
+// lines out never holds the window. When the run pauses or ends, what it
+// left is written so too, starting at once. Every line is written before the view is handed out
 // (textView); the log is cleared with its gathered lines. Idle, each line is
 // written at once, after any a run left. Appending takes the same time
 // however long the log is (the log keeps no undo).
