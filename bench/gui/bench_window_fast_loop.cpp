@@ -101,19 +101,6 @@ public slots:
     void slotEventProc(int) {}
 };
 
-int counterOf(int cfg)
-{
-    for (const TDataCmd *cmd : dataPrj.cmdsOfCfg(cfg))
-        if (cmd->cmd() == QLatin1String(CMD_COUNTER))
-            return cmd->id();
-    return -1;
-}
-
-void resetCounter(int counter)
-{
-    dataPrj.setCmdParam(counter, {{REC_ID_CMD, counter}, {COUNTER_VALUE, 0}, {COUNTER_LIMIT, kLimit}});
-}
-
 struct Alone
 {
     double seconds = 0;
@@ -230,11 +217,11 @@ int main(int argc, char **argv)
     w.resize(1200, 800);
     w.show();
     const int cfg = w.prjView()->cfgIdAt(0);
-    const int counter = counterOf(cfg);
+    const int counter = windowbench::counterOf(cfg);
     if (counter < 0)
         return 1;
 
-    resetCounter(counter);
+    windowbench::resetCounter(counter, kLimit);
     QCoreApplication::processEvents();
     const Alone alone = runAlone(cfg);
     std::printf("a fast loop, a counter to %d and a jump back, no programmer (%d log lines)\n", kLimit,
@@ -244,7 +231,7 @@ int main(int argc, char **argv)
 
     qint64 worstDuring = 0, worstAfter = 0;
     for (int round = 0; round < kRounds; ++round) {
-        resetCounter(counter);
+        windowbench::resetCounter(counter, kLimit);
         QCoreApplication::processEvents();
         const Round r = runWindow(w, 0, counter, alone.events);
         worstDuring = std::max(worstDuring, r.during);

@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFont>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QPalette>
 #include <QProgressBar>
 #include <QScreen>
@@ -108,6 +110,9 @@ TWgtLogExec::TWgtLogExec(QWidget *parent)
     m_text->setFont(font);
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_text->moveCursor(QTextCursor::End);
+    // What the user selects or copies of the whole log is the whole log.
+    m_text->installEventFilter(this);
+    m_text->viewport()->installEventFilter(this);
 
     m_progress->setRange(0, 100);
     m_progress->setFixedHeight(15);
@@ -360,6 +365,17 @@ void TWgtLogExec::addWork(const QString &text) { put(Kind::Work, text); }
 void TWgtLogExec::addResult(const QString &text) { put(Kind::Result, text); }
 void TWgtLogExec::addSuccess(const QString &text) { put(Kind::Success, text); }
 void TWgtLogExec::addFailBanner(const QString &text) { put(Kind::Failed, text); }
+
+bool TWgtLogExec::eventFilter(QObject *watched, QEvent *event)
+{
+    if (hasGathered() && (watched == m_text || watched == m_text->viewport())) {
+        const auto *key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent *>(event) : nullptr;
+        if (event->type() == QEvent::ContextMenu
+            || (key && (key->matches(QKeySequence::SelectAll) || key->matches(QKeySequence::Copy))))
+            flush();
+    }
+    return QWidget::eventFilter(watched, event);
+}
 
 QTextEdit *TWgtLogExec::textView()
 {

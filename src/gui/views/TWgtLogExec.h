@@ -20,10 +20,11 @@
 // out once, for about 12 ms, laying out included, and leaves the rest to the
 // next turn of the event loop: a run that logs faster than the view lays
 // lines out never holds the window. When the run pauses or ends, what it
-// left is written so too, starting at once. Every line is written before the view is handed out
-// (textView); the log is cleared with its gathered lines. Idle, each line is
-// written at once, after any a run left. Appending takes the same time
-// however long the log is (the log keeps no undo).
+// left is written so too, starting at once. Every line is written before
+// the view is handed out (textView) and before the user selects all of it
+// or copies from it; the log is cleared with its gathered lines. Idle, each line is written at once, after any a run left.
+// Appending takes the same time however long the log is (the log keeps no
+// undo).
 //
 // The progress bar takes every percentage as its value at once; it is
 // painted at most once a frame of the screen, with the value it holds then:
@@ -121,6 +122,11 @@ public:
     // The shortest time between two paintings of the progress bar: a frame
     // of the screen it is on.
     int progressFrameMs() const;
+
+protected:
+    // Lines still on their way are written before the user selects all of
+    // the view or copies from it (keys, context menu).
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct Piece

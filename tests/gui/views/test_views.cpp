@@ -13,6 +13,7 @@
 #include "data/TDataCfg.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QLayout>
@@ -413,13 +414,14 @@ private slots:
     // last one is in sight.
     void logEndsAFastRunASliceAtATime_data()
     {
-        QTest::addColumn<bool>("readAtOnce");
-        QTest::newRow("written by the event loop") << false;
-        QTest::newRow("view read at once") << true;
+        QTest::addColumn<QString>("read");
+        QTest::newRow("written by the event loop") << "";
+        QTest::newRow("view handed out at once") << "view";
+        QTest::newRow("all selected and copied at once") << "copy";
     }
     void logEndsAFastRunASliceAtATime()
     {
-        QFETCH(bool, readAtOnce);
+        QFETCH(QString, read);
         appData.execLogShowTime = true;
         appData.execLogShowTime_ms = true;
         TWgtConfig page;
@@ -428,7 +430,7 @@ private slots:
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
         // The view as it stands, looked at without asking the log for it.
-        const QTextEdit *view = page.log()->findChild<QTextEdit *>();
+        QTextEdit *view = page.log()->findChild<QTextEdit *>();
         const int lines = 5000;
         page.setRunning(true);
         for (int i = 0; i < lines; ++i)
@@ -437,10 +439,17 @@ private slots:
         page.setRunning(false);
         QVERIFY(page.log()->hasGathered());
         page.writeEvent(EXEC_SUCCESS, QStringLiteral("done"), QString());
-        if (readAtOnce)
+        if (read == QLatin1String("view")) {
             QCOMPARE(page.log()->textView()->document()->blockCount(), lines + 1);
-        else
+        } else if (read == QLatin1String("copy")) {
+            QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+            const QStringList copied = QApplication::clipboard()->text().split(QLatin1Char('\n'));
+            QCOMPARE(copied.size(), lines + 1);
+            QVERIFY(copied.last().endsWith(QLatin1String("done")));
+        } else {
             QTRY_VERIFY_WITH_TIMEOUT(!page.log()->hasGathered(), 60000);
+        }
         const QTextDocument *doc = view->document();
         QCOMPARE(doc->blockCount(), lines + 1);
         const QRegularExpression stamp(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d "));
