@@ -439,31 +439,25 @@ private slots:
         page.setRunning(false);
         QVERIFY(page.log()->hasGathered());
         page.writeEvent(EXEC_SUCCESS, QStringLiteral("done"), QString());
+        const auto unstamped = [](QString text) {
+            return text.replace(QRegularExpression(QStringLiteral("\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d ")),
+                                QStringLiteral("<ms>"));
+        };
+        QString expected;
+        for (int i = 0; i < lines; ++i)
+            expected += i % 2 ? QString(13, ' ') + QStringLiteral("line %1\n").arg(i)
+                              : QStringLiteral("<ms>line %1 (p)\n").arg(i);
+        expected += QStringLiteral("<ms>done");
         if (read == QLatin1String("view")) {
-            QCOMPARE(page.log()->textView()->document()->blockCount(), lines + 1);
+            page.log()->textView();
         } else if (read == QLatin1String("copy")) {
             QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
-            const QStringList copied = QApplication::clipboard()->text().split(QLatin1Char('\n'));
-            QCOMPARE(copied.size(), lines + 1);
-            QVERIFY(copied.last().endsWith(QLatin1String("done")));
+            QCOMPARE(unstamped(QApplication::clipboard()->text()), expected);
         } else {
             QTRY_VERIFY_WITH_TIMEOUT(!page.log()->hasGathered(), 60000);
         }
-        const QTextDocument *doc = view->document();
-        QCOMPARE(doc->blockCount(), lines + 1);
-        const QRegularExpression stamp(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d "));
-        QTextBlock block = doc->begin();
-        for (int i = 0; i < lines; ++i, block = block.next()) {
-            const QString expected = i % 2 ? QString(13, ' ') + QStringLiteral("line %1").arg(i)
-                                           : QStringLiteral("line %1 (p)").arg(i);
-            QString text = block.text();
-            if (i % 2 == 0)
-                text.remove(stamp);
-            QCOMPARE(text, expected);
-        }
-        QVERIFY(stamp.match(block.text()).hasMatch());
-        QVERIFY(block.text().endsWith(QLatin1String("done")));
+        QCOMPARE(unstamped(view->toPlainText()), expected);
         QTRY_COMPARE(view->verticalScrollBar()->value(), view->verticalScrollBar()->maximum());
     }
 
