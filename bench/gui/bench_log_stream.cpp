@@ -6,7 +6,8 @@
 // timer during the stream, and the time to clear and to show the log at
 // 100,000 lines. Then the same stream as a run hands it over: queued, into
 // a running page that writes its lines in batches, until the last line is
-// in the view.
+// in the view (the run's end leaves the rest to be written a slice at a
+// time), with the timer's longest gap until then.
 
 #include "bench_setup.h"
 #include "core/TAppData.h"
@@ -108,11 +109,19 @@ Result stream(Into into, TWgtConfig *page, Sink *sink)
     tick.start();
     thread.start();
     loop.exec();
-    tick.stop();
     thread.quit();
     thread.wait();
-    if (into == Into::RunningPage)
+    if (into == Into::RunningPage) {
+        // The run ends: what the log gathered goes to the view a slice at a
+        // time, the timer still ticking.
         page->setRunning(false);
+        QObject::connect(&tick, &QTimer::timeout, &loop, [&loop, page] {
+            if (!page->log()->hasGathered())
+                loop.quit();
+        });
+        loop.exec();
+    }
+    tick.stop();
 
     const QVector<qint64> &s = streamer.stamps;
     Result r;

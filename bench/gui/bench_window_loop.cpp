@@ -61,21 +61,6 @@ void configure(const QTemporaryDir &home)
     addToolCmd(cfg, CMD_JAMP, {{JAMP_TO_CMD, write}});
 }
 
-// The counter of the configuration, found by its code (ids are given anew
-// when the window opens the project).
-int counterOf(int cfg)
-{
-    for (const TDataCmd *cmd : dataPrj.cmdsOfCfg(cfg))
-        if (cmd->cmd() == QLatin1String(CMD_COUNTER))
-            return cmd->id();
-    return -1;
-}
-
-void resetCounter(int counter, int limit = kPasses)
-{
-    dataPrj.setCmdParam(counter, {{REC_ID_CMD, counter}, {COUNTER_VALUE, 0}, {COUNTER_LIMIT, limit}});
-}
-
 // The median time of a pass, in ms, of the hundred passes from first on,
 // from the times the counter took its turn (one a pass): a pass that waited
 // for a processor on a busy machine does not move it.
@@ -173,16 +158,16 @@ int main(int argc, char **argv)
     w.resize(1200, 800);
     w.show();
     const int cfg = w.prjView()->cfgIdAt(0);
-    const int counter = counterOf(cfg);
+    const int counter = windowbench::counterOf(cfg);
     if (counter < 0)
         return 1;
 
     Best alone, window;
     for (int round = 0; round < kRounds; ++round) {
-        resetCounter(counter);
+        windowbench::resetCounter(counter, kPasses);
         QCoreApplication::processEvents();
         alone.take([cfg] { return runAlone(cfg); });
-        resetCounter(counter);
+        windowbench::resetCounter(counter, kPasses);
         QCoreApplication::processEvents();
         window.take([&w] { return windowbench::runTabs(w, {0}); });
     }
@@ -218,14 +203,14 @@ int main(int argc, char **argv)
                                             stamps << clock.nsecsElapsed();
                                             guiCpu << qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
                                         }, Qt::DirectConnection);
-    resetCounter(counter, kLongPasses);
+    windowbench::resetCounter(counter, kLongPasses);
     QCoreApplication::processEvents();
     stamps.clear();
     guiCpu.clear();
     windowbench::runTabs(w, {0});
     QObject::disconnect(stamp);
     const int lines = w.prjView()->cfgPage(0)->log()->textView()->document()->blockCount();
-    resetCounter(counter, kLongPasses);
+    windowbench::resetCounter(counter, kLongPasses);
     QCoreApplication::processEvents();
     QVector<qint64> aloneStamps;
     runAlone(cfg, &aloneStamps);

@@ -113,6 +113,22 @@ inline int add24xxCopy(int cfg, int prog, int count, const QString &image, const
     return write;
 }
 
+// The counter of the configuration, found by its code (ids are given anew
+// when the window opens the project); -1 when it has none.
+inline int counterOf(int cfg)
+{
+    for (const TDataCmd *cmd : dataPrj.cmdsOfCfg(cfg))
+        if (cmd->cmd() == QLatin1String(CMD_COUNTER))
+            return cmd->id();
+    return -1;
+}
+
+// The counter back at 0, counting to the limit.
+inline void resetCounter(int counter, int limit)
+{
+    dataPrj.setCmdParam(counter, {{REC_ID_CMD, counter}, {COUNTER_VALUE, 0}, {COUNTER_LIMIT, limit}});
+}
+
 // Starts the configurations of the tabs through the execute action and
 // returns the seconds until every worker is gone. The wait sleeps in the
 // event loop and looks at the window again every millisecond.

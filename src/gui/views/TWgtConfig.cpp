@@ -27,7 +27,10 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QTimerEvent>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -423,6 +426,51 @@ void TWgtConfig::updateCmdRow(const TData &record)
     const int row = m_cmdList->rowOfCmd(id);
     if (row >= 0)
         fillRow(row, cmd, record);
+}
+
+void TWgtConfig::followCmd(const TData &record, bool stored)
+{
+    if (!m_cmdList)
+        return;
+    const int id = record.value(QLatin1String(REC_ID_CMD)).toInt();
+    if (m_rowsShown.contains(id)) {
+        m_rowsHeld.insert(id);
+        if (stored)
+            m_resultsHeld.insert(id);
+        return;
+    }
+    if (stored)
+        showStoredResult(record);
+    updateCmdText(record);
+    updateCmdRow(record);
+    m_rowsShown.insert(id);
+    if (!m_rowFrame.isActive())
+        m_rowFrame.start(frameMs(this), this);
+}
+
+void TWgtConfig::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != m_rowFrame.timerId()) {
+        QWidget::timerEvent(event);
+        return;
+    }
+    m_rowFrame.stop();
+    m_rowsShown.clear();
+    const QSet<int> held = std::exchange(m_rowsHeld, QSet<int>());
+    const QSet<int> results = std::exchange(m_resultsHeld, QSet<int>());
+    for (int id : held) {
+        if (const TDataCmd *cmd = dataPrj.cmdById(id)) {
+            const TData record = cmd->toHash();
+            if (results.contains(id))
+                showStoredResult(record);
+            updateCmdText(record);
+            updateCmdRow(record);
+            m_rowsShown.insert(id);
+        }
+    }
+    // A command that goes on changing is shown again a frame later.
+    if (!m_rowsShown.isEmpty())
+        m_rowFrame.start(frameMs(this), this);
 }
 
 void TWgtConfig::refreshCmdRows()

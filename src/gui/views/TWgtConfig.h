@@ -15,9 +15,11 @@
 #include "devices/TCodeExec.h"
 #include "gui/views/TSplitterPos.h"
 
+#include <QBasicTimer>
 #include <QList>
 #include <QPoint>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 
@@ -29,6 +31,7 @@ class QScrollArea;
 class QShowEvent;
 class QSplitter;
 class QTabWidget;
+class QTimerEvent;
 class QTextEdit;
 class QVBoxLayout;
 class TDataCmd;
@@ -90,6 +93,14 @@ public:
     // What a run stored in the command, shown in its open form.
     void showStoredResult(const TData &record);
     void updateCmdRow(const TData &record);
+    // A command's record changed in the project: its row's text and look
+    // follow (updateCmdText, updateCmdRow), at once, but at most once a frame
+    // of the screen for the same command; a change within the frame is
+    // shown as the project holds the command when the frame ends. So a
+    // counter that a run steps thousands of times a second costs its row a
+    // few refreshes, and the row ends showing the final value. A value a
+    // run stored (stored) follows in the command's open form the same way.
+    void followCmd(const TData &record, bool stored = false);
     void refreshCmdRows();
     void reloadCmd(const TData &record);
     void reloadCurrentCmd();
@@ -117,8 +128,9 @@ public:
     // Execution
     void setRunning(bool running);
     void clearLog();
-    // Writes one log event at once, without letting pending events run (the
-    // window's own lines; a worker's come through slotRunEventText).
+    // Writes one log event at once (after any lines a run left still to be
+    // written), without letting pending events run (the window's own lines;
+    // a worker's come through slotRunEventText).
     void writeEvent(TCodeExec code, const QString &text1, const QString &text2);
 
     // Parts, for the window and for tests
@@ -144,6 +156,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
 
 signals:
     void signalSetViewParamCmd();
@@ -196,6 +209,12 @@ private:
     QPointer<QWidget> m_form;
     bool m_formsWhenShown = false;
     bool m_formPending = false;   // the current row's form waits for the page to show
+    // The frame of followCmd: the commands whose rows were refreshed in it,
+    // and those whose changes wait for its end.
+    QBasicTimer m_rowFrame;
+    QSet<int> m_rowsShown;
+    QSet<int> m_rowsHeld;
+    QSet<int> m_resultsHeld;   // of m_rowsHeld, those whose change was a run's result
     TWgtLogExec *m_log = nullptr;
     QTextEdit *m_descEdit = nullptr;
     // What a page not yet built keeps, to be put in when it is.

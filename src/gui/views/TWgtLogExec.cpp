@@ -4,8 +4,11 @@
 #include "core/TLang.h"
 #include "gui/views/view_messages.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFont>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QPalette>
 #include <QProgressBar>
 #include <QScreen>
@@ -20,9 +23,25 @@
 
 namespace LogText {
 
-QString timeStamp(const QDateTime &when, bool withMs)
+QString Stamps::stamp(qint64 msecsSinceEpoch, bool withMs)
 {
-    return when.toString(withMs ? QStringLiteral("hh:mm:ss.zzz ") : QStringLiteral("hh:mm:ss "));
+    const qint64 ms = ((msecsSinceEpoch % 1000) + 1000) % 1000;
+    const qint64 second = msecsSinceEpoch - ms;
+    if (second != m_second || m_hms.isEmpty()) {
+        m_hms = QDateTime::fromMSecsSinceEpoch(second).toString(QStringLiteral("hh:mm:ss"));
+        m_second = second;
+    }
+    if (!withMs)
+        return m_hms + QLatin1Char(' ');
+    QString text;
+    text.reserve(m_hms.size() + 5);
+    text += m_hms;
+    text += QLatin1Char('.');
+    text += QLatin1Char(char('0' + ms / 100));
+    text += QLatin1Char(char('0' + ms / 10 % 10));
+    text += QLatin1Char(char('0' + ms % 10));
+    text += QLatin1Char(' ');
+    return text;
 }
 
 QString indent(bool showTime, bool withMs)
@@ -45,10 +64,14 @@ namespace {
 // Gathered lines are written at most this often while a run goes on: as
 // often as the eye follows a log.
 constexpr int batchMs = 50;
-// A batch writes for at most this long before the window's other events get
-// their turn; what is left follows at once after them. A run that logs
-// faster than the view lays lines out never holds the window.
-constexpr int batchBudgetMs = 20;
+// A batch writes for about this long, laying out included, before the
+// window's other events get their turn; what is left follows at once after
+// them. A run that logs faster than the view lays lines out never holds the
+// window.
+constexpr int batchBudgetMs = 12;
+// The lines of one edit within a budget: about a millisecond of writing and
+// laying out.
+constexpr int sliceLines = 64;
 
 // Text in the colour; an invalid one gives no colour of its own.
 QTextCharFormat charFormat(const QColor &color)
@@ -81,9 +104,15 @@ TWgtLogExec::TWgtLogExec(QWidget *parent)
     QFont font = monoFont(m_text->font());
     font.setWeight(QFont::Normal);
     font.setItalic(false);
+    // Laying lines out is most of what writing them costs, and shaping most
+    // of the layout; a script that needs shaping still gets it.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     m_text->setFont(font);
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_text->moveCursor(QTextCursor::End);
+    // What the user selects or copies of the whole log is the whole log.
+    m_text->installEventFilter(this);
+    m_text->viewport()->installEventFilter(this);
 
     m_progress->setRange(0, 100);
     m_progress->setFixedHeight(15);
@@ -133,22 +162,31 @@ void TWgtLogExec::setRunning(bool running)
         m_text->setTextInteractionFlags(Qt::NoTextInteraction);
         m_text->moveCursor(QTextCursor::End);
     } else {
-        flush();
+        // What a fast run left is written a slice at a time, the window
+        // answering in between.
+        writeGathered(batchBudgetMs);
         m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
         showProgress();
     }
 }
 
+bool TWgtLogExec::hasGathered() const
+{
+    return m_written < m_gathered.size();
+}
+
 void TWgtLogExec::put(Kind kind, const QString &text, const QString &param)
 {
     const Line line{kind, text, param, QDateTime::currentMSecsSinceEpoch()};
-    if (!m_gathering) {
+    // Idle, a line goes in at once, unless a run's lines are still on
+    // their way: it follows them.
+    if (!m_gathering && !hasGathered()) {
         write(line);
         return;
     }
     m_gathered.append(line);
     if (!m_batchTimer->isActive())
-        m_batchTimer->start(batchMs);
+        m_batchTimer->start(m_gathering ? batchMs : 0);
 }
 
 void TWgtLogExec::flush()
@@ -163,16 +201,18 @@ void TWgtLogExec::writeGathered(int budgetMs)
         return;
     QElapsedTimer spent;
     spent.start();
-    // One edit around the lines' own: the view lays the batch out once.
     const bool bottom = nearBottom();
-    QTextCursor batch(m_text->document());
-    batch.beginEditBlock();
-    while (m_written < m_gathered.size()) {
-        write(m_gathered.at(m_written++));
-        if (budgetMs >= 0 && m_written % 64 == 0 && spent.elapsed() >= budgetMs)
-            break;
-    }
-    batch.endEditBlock();
+    // One edit around the lines' own: the view lays them out once, at its
+    // end. Within a budget the lines go in slices, each laid out before the
+    // clock is read, so that the budget holds the layout too.
+    do {
+        const int end = budgetMs < 0 ? m_gathered.size() : qMin(m_gathered.size(), m_written + sliceLines);
+        QTextCursor batch(m_text->document());
+        batch.beginEditBlock();
+        while (m_written < end)
+            write(m_gathered.at(m_written++));
+        batch.endEditBlock();
+    } while (m_written < m_gathered.size() && spent.elapsed() < budgetMs);
     keepBottom(bottom);
     if (m_written < m_gathered.size()) {
         m_batchTimer->start(0);
@@ -224,11 +264,16 @@ void TWgtLogExec::showProgress()
     m_progress->setUpdatesEnabled(true);
 }
 
-int TWgtLogExec::progressFrameMs() const
+int frameMs(const QWidget *widget)
 {
-    const QScreen *screen = m_progress->screen();
+    const QScreen *screen = widget->screen();
     const qreal hz = screen && screen->refreshRate() > 0 ? screen->refreshRate() : 60.0;
     return qBound(1, qRound(1000.0 / hz), 100);
+}
+
+int TWgtLogExec::progressFrameMs() const
+{
+    return frameMs(m_progress);
 }
 
 bool TWgtLogExec::nearBottom() const
@@ -268,11 +313,11 @@ int TWgtLogExec::writeLine(const QVector<Piece> &pieces)
     return block;
 }
 
-TWgtLogExec::Piece TWgtLogExec::opening() const
+TWgtLogExec::Piece TWgtLogExec::opening()
 {
     if (!appData.execLogShowTime)
         return {QString(), QColor()};
-    return {LogText::timeStamp(QDateTime::fromMSecsSinceEpoch(m_when), appData.execLogShowTime_ms), m_colorTime};
+    return {m_stamps.stamp(m_when, appData.execLogShowTime_ms), m_colorTime};
 }
 
 void TWgtLogExec::newLine()
@@ -320,6 +365,17 @@ void TWgtLogExec::addWork(const QString &text) { put(Kind::Work, text); }
 void TWgtLogExec::addResult(const QString &text) { put(Kind::Result, text); }
 void TWgtLogExec::addSuccess(const QString &text) { put(Kind::Success, text); }
 void TWgtLogExec::addFailBanner(const QString &text) { put(Kind::Failed, text); }
+
+bool TWgtLogExec::eventFilter(QObject *watched, QEvent *event)
+{
+    if (hasGathered() && (watched == m_text || watched == m_text->viewport())) {
+        const auto *key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent *>(event) : nullptr;
+        if (event->type() == QEvent::ContextMenu
+            || (key && (key->matches(QKeySequence::SelectAll) || key->matches(QKeySequence::Copy))))
+            flush();
+    }
+    return QWidget::eventFilter(watched, event);
+}
 
 QTextEdit *TWgtLogExec::textView()
 {

@@ -4,6 +4,9 @@
 // colours, optionally after a time stamp. GUI thread only: workers reach it
 // through the page's slots.
 //
+// Its font lays text out without the shaping that only some scripts need
+// (they still get it): shaping is most of what laying a line out costs.
+//
 // Every write goes to the end of the document through a cursor of the log's
 // own, so a click or a selection in an idle log never moves where the next
 // line lands, and the user's selection stays as it is. A line is written in
@@ -12,11 +15,16 @@
 //
 // While a run goes on (setRunning(true)) the lines are gathered and written
 // to the view together, a batch at most every 50 ms, in their order and
-// with the time stamps of their events: the view is laid out once a batch,
-// and the run never waits for it. Every line is written before the view is
-// handed out (textView) and when the run pauses or ends; the log is cleared
-// with its gathered lines. Idle, each line is written at once. Appending
-// takes the same time however long the log is (the log keeps no undo).
+// with the time stamps of their events, and the run never waits for the
+// view. A batch writes its lines in slices, each one edit that the view lays
+// out once, for about 12 ms, laying out included, and leaves the rest to the
+// next turn of the event loop: a run that logs faster than the view lays
+// lines out never holds the window. When the run pauses or ends, what it
+// left is written so too, starting at once. Every line is written before
+// the view is handed out (textView) and before the user selects all of it
+// or copies from it; the log is cleared with its gathered lines. Idle, each line is written at once, after any a run left.
+// Appending takes the same time however long the log is (the log keeps no
+// undo).
 //
 // The progress bar takes every percentage as its value at once; it is
 // painted at most once a frame of the screen, with the value it holds then:
@@ -24,7 +32,6 @@
 // at a time, and a run that pauses or ends lets them go at once.
 
 #include <QColor>
-#include <QDateTime>
 #include <QFont>
 #include <QString>
 #include <QVector>
@@ -37,8 +44,19 @@ class QVBoxLayout;
 
 // The pure parts of the rendering, kept apart so they can be checked alone.
 namespace LogText {
-// "hh:mm:ss.zzz " or "hh:mm:ss " (both end with a blank).
-QString timeStamp(const QDateTime &when, bool withMs);
+// Time stamps in local time, "hh:mm:ss.zzz " or "hh:mm:ss " (both end with
+// a blank). The local time is looked up once a second of the stamps, not
+// once a line: each lookup asks the system for its time zone, and a fast run
+// writes thousands of lines a second.
+class Stamps
+{
+public:
+    QString stamp(qint64 msecsSinceEpoch, bool withMs);
+
+private:
+    qint64 m_second = 0;   // the start of the second of m_hms, ms since the epoch
+    QString m_hms;         // its "hh:mm:ss"
+};
 // Width of the stamp in blanks: 13, 9, or none when no stamps are shown.
 QString indent(bool showTime, bool withMs);
 // Failure banner: the heading, a ruler of 60 '=', the text, the ruler, and an
@@ -49,6 +67,9 @@ QString failBanner(const QString &heading, const QString &text);
 // The font of the log and the command list: the given font with the family
 // and size of "/Main/FontMonoName" and "/Main/FontMonoSize" where those are set.
 QFont monoFont(QFont font);
+// A frame of the screen the widget is on, in ms: the shortest time worth
+// waiting between two paintings of what changes faster.
+int frameMs(const QWidget *widget);
 
 class TWgtLogExec : public QWidget
 {
@@ -72,11 +93,13 @@ public:
     // value.
     void clear();
     // Running: no text interaction, the view's cursor at the end, lines
-    // gathered into batches. Idle: the gathered lines written, the text
-    // selectable, and the bar showing its value at once.
+    // gathered into batches. Idle: the gathered lines on their way to the
+    // view, the text selectable, and the bar showing its value at once.
     void setRunning(bool running);
     // Writes the gathered lines now, in one edit of the document.
     void flush();
+    // Whether lines wait to be written to the view.
+    bool hasGathered() const;
     void setProgress(int percent);
 
     // One writer per event kind.
@@ -100,6 +123,11 @@ public:
     // of the screen it is on.
     int progressFrameMs() const;
 
+protected:
+    // Lines still on their way are written before the user selects all of
+    // the view or copies from it (keys, context menu).
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     struct Piece
     {
@@ -118,14 +146,14 @@ private:
     };
     void put(Kind kind, const QString &text, const QString &param = QString());
     void write(const Line &line);
-    // Writes gathered lines in one edit: all of them (budgetMs < 0), or for
-    // about budgetMs, the rest at the next turn of the event loop.
+    // Writes gathered lines: all of them in one edit (budgetMs < 0), or in
+    // slices for about budgetMs, the rest at the next turn of the event loop.
     void writeGathered(int budgetMs);
     // The last command line with the name and text given.
     void amendLine(const QString &text, const QString &param);
     // The time stamp (of the line being written) in the Time colour when
     // stamps are shown, else nothing.
-    Piece opening() const;
+    Piece opening();
     // Ends a held frame of the progress bar: it is painted with its value.
     void showProgress();
     // A new paragraph at the end of the document (as QTextEdit::append, the
@@ -148,6 +176,7 @@ private:
     int m_written = 0;         // of the gathered lines, the ones in the view
     bool m_gathering = false;  // a run goes on
     qint64 m_when = 0;         // the time of the line being written
+    LogText::Stamps m_stamps;
     QColor m_colorTime;
     QColor m_colorCmd;
     QColor m_colorParam;

@@ -209,10 +209,7 @@ void TWgtPrj::updateFromParam(const TData &record, bool stored)
     TWgtConfig *page = cfgPage(tabIndexOfCfg(id_cfg));
     if (!page)
         return;
-    if (stored)
-        page->showStoredResult(record);
-    page->updateCmdText(record);
-    page->updateCmdRow(record);
+    page->followCmd(record, stored);
     const QString code = record.value(QLatin1String(REC_CMD)).toString();
     if (code == QLatin1String(CMD_SET_PROG) || code == QLatin1String(CMD_SET_DEVICE)) {
         refreshCfgRows(id_cfg);

@@ -13,12 +13,15 @@
 #include "data/TDataCfg.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QStyle>
@@ -402,6 +405,72 @@ private slots:
             QCOMPARE(rendering(page.log()->textView()->document()),
                      how == QLatin1String("cleared") ? QString() : shown);
         }
+    }
+
+    // A run that logged faster than the view lays lines out ends: its lines
+    // go to the view a slice at a time, the window answering in between, and
+    // are all there, in their order and with their stamps, whenever the view
+    // is read; a line the window writes meanwhile comes after them, and the
+    // last one is in sight.
+    void logEndsAFastRunASliceAtATime_data()
+    {
+        QTest::addColumn<QString>("read");
+        QTest::newRow("written by the event loop") << "";
+        QTest::newRow("view handed out at once") << "view";
+        QTest::newRow("all selected and copied at once") << "copy";
+    }
+    void logEndsAFastRunASliceAtATime()
+    {
+        QFETCH(QString, read);
+        appData.execLogShowTime = true;
+        appData.execLogShowTime_ms = true;
+        TWgtConfig page;
+        page.showPageExec();
+        page.resize(600, 300);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        // The view as it stands, looked at without asking the log for it.
+        QTextEdit *view = page.log()->findChild<QTextEdit *>();
+        const int lines = 5000;
+        page.setRunning(true);
+        for (int i = 0; i < lines; ++i)
+            page.slotRunEventText(i % 2 ? EXEC_RESULT : EXEC_CMD, QStringLiteral("line %1").arg(i),
+                                  QStringLiteral("p"));
+        page.setRunning(false);
+        QVERIFY(page.log()->hasGathered());
+        page.writeEvent(EXEC_SUCCESS, QStringLiteral("done"), QString());
+        const auto unstamped = [](QString text) {
+            return text.replace(QRegularExpression(QStringLiteral("\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d ")),
+                                QStringLiteral("<ms>"));
+        };
+        QString expected;
+        for (int i = 0; i < lines; ++i)
+            expected += i % 2 ? QString(13, ' ') + QStringLiteral("line %1\n").arg(i)
+                              : QStringLiteral("<ms>line %1 (p)\n").arg(i);
+        expected += QStringLiteral("<ms>done");
+        if (read == QLatin1String("view")) {
+            page.log()->textView();
+        } else if (read == QLatin1String("copy")) {
+            QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+            QCOMPARE(unstamped(QApplication::clipboard()->text()), expected);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(!page.log()->hasGathered(), 60000);
+        }
+        QCOMPARE(unstamped(view->toPlainText()), expected);
+        QTRY_COMPARE(view->verticalScrollBar()->value(), view->verticalScrollBar()->maximum());
+    }
+
+    // Time stamps read the local time once a second; a line of another
+    // second, later or earlier, gets its own.
+    void logStampsFollowTheClock()
+    {
+        LogText::Stamps stamps;
+        const qint64 t = QDateTime(QDate(2024, 3, 31), QTime(1, 59, 59, 998)).toMSecsSinceEpoch();
+        for (const qint64 at : {t, t + 1, t + 2, t + 1, t + 3600000 + 5, t + 3600000 + 999, t - 86400000})
+            for (const bool ms : {true, false})
+                QCOMPARE(stamps.stamp(at, ms), QDateTime::fromMSecsSinceEpoch(at).toString(
+                                                   ms ? QStringLiteral("hh:mm:ss.zzz ") : QStringLiteral("hh:mm:ss ")));
     }
 
     // The bar takes every percentage as its value at once, is painted at most
@@ -862,6 +931,44 @@ private slots:
         QCOMPARE(select.last(), QList<QVariant>({a, dev}));
         QCOMPARE(rowTexts(list).count(QStringLiteral("stale")), 0);
         QCOMPARE(list->table()->item(2, 2)->text(), QStringLiteral("value=5"));
+    }
+
+    // A counter that a run steps thousands of times refreshes its row at
+    // most once a frame of the screen, and the row ends showing the value
+    // the project holds.
+    void projectViewFollowsACounterOncePerFrame()
+    {
+        const int a = dataPrj.addCfg(QStringLiteral("A"), QString());
+        const int counter = addCmd(a, QLatin1String(CMD_COUNTER), {{COUNTER_VALUE, 0}, {COUNTER_LIMIT, 90000}});
+        addCmd(a, QLatin1String(CMD_JAMP), {{JAMP_TO_CMD, counter}});
+        dataPrj.validateAll();
+        TWgtPrj view;
+        connect(&dataPrj, &TDataPrj::signalChangeData, &view, &TWgtPrj::slotUpdateGUI,
+                Qt::QueuedConnection);
+        view.rebuild();
+        view.resize(600, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTableWidget *table = view.cfgPage(0)->cmdList()->table();
+        QStringList shown;
+        connect(table, &QTableWidget::itemChanged, this, [&shown](QTableWidgetItem *item) {
+            if (item->row() == 0 && item->column() == 2 && (shown.isEmpty() || shown.last() != item->text()))
+                shown << item->text();
+        });
+        const int steps = 3000;
+        QElapsedTimer clock;
+        clock.start();
+        for (int v = 1; v <= steps; ++v)
+            dataPrj.setCmdResult(counter, COUNTER_VALUE, QString::number(v));
+        QTRY_VERIFY(table->item(0, 2)->text().startsWith(QStringLiteral("Value: %1,").arg(steps)));
+        const int frames = int(clock.elapsed() / frameMs(table)) + 2;
+        QVERIFY2(shown.size() <= frames && shown.size() < steps / 10,
+                 qPrintable(QStringLiteral("%1 texts in %2 frames").arg(shown.size()).arg(frames)));
+        // Stepped once more a while later: shown at once.
+        QTest::qWait(3 * frameMs(table));
+        dataPrj.setCmdResult(counter, COUNTER_VALUE, QStringLiteral("7"));
+        QCoreApplication::processEvents();
+        QVERIFY(table->item(0, 2)->text().startsWith(QLatin1String("Value: 7,")));
     }
 };
 
