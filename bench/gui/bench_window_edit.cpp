@@ -57,48 +57,22 @@ constexpr double kCloseGoal = 0.2;
 // more: "big", "errors" or "device" (none when the name is empty).
 QByteArray projectText(int configurations, const QString &name = QString(), int block = 0)
 {
-    QByteArray t = "{\"version\": 1, \"configurations\": [\n";
-    for (int i = 0; i < configurations; ++i) {
-        const int next = (i + 1) % configurations * 5;   // commands are named by their place in the file
-        t += QStringLiteral(
-                 "{\"name\": \"c%1\", \"description\": \"\", \"commands\": [\n"
-                 "{\"status\": \"1\", \"cmd\": \"set_prog\", \"prog\": \"Emu0\"},\n"
-                 "{\"status\": \"1\", \"cmd\": \"set_device\", \"device\": \"W25Q16JV\", "
-                 "\"file\": \"25xx/w25q16jv.dev\", \"clk\": \"1000000\"},\n"
-                 "{\"status\": \"1\", \"cmd\": \"file_read\", \"format\": \"bin\", \"addr_file\": \"0\", "
-                 "\"addr_device\": \"0\", \"count\": \"16\", \"file\": \"f%1.bin\"},\n"
-                 "{\"status\": \"1\", \"cmd\": \"file_write\", \"format\": \"bin\", \"addr_file\": \"0\", "
-                 "\"addr_device\": \"0\", \"count\": \"16\", \"file\": \"f%1.bin\"},\n"
-                 "{\"status\": \"1\", \"cmd\": \"jamp\", \"to_cmd\": \"%2\"}]}")
-                 .arg(i)
-                 .arg(next)
-                 .toUtf8();
-        t += i + 1 < configurations || !name.isEmpty() ? ",\n" : "\n";
-    }
-    if (!name.isEmpty()) {
-        const int pos = configurations * 5;
-        QByteArrayList cmds;
-        if (name != QLatin1String("big"))
-            cmds << "{\"status\": \"1\", \"cmd\": \"set_prog\", \"prog\": \"Emu0\"}";
+    QByteArray t = "{\"version\": 1, \"configurations\": [\n"
+                   + benchsetup::configurationsOfFive(configurations, QStringLiteral("Emu0"));
+    if (name == QLatin1String("big")) {
+        t += ",\n" + benchsetup::bigConfiguration(block, configurations * 5);
+    } else if (!name.isEmpty()) {
+        QByteArrayList cmds{"{\"status\": \"1\", \"cmd\": \"set_prog\", \"prog\": \"Emu0\"}"};
         if (name == QLatin1String("device"))
             cmds << "{\"status\": \"1\", \"cmd\": \"set_device\", \"device\": \"W25Q16JV\", "
                     "\"file\": \"25xx/w25q16jv.dev\", \"clk\": \"1000000\"}";
-        for (int j = 0; j < block; ++j) {
-            if (name != QLatin1String("big"))
-                cmds << "{\"status\": \"1\", \"cmd\": \"file_read\", \"format\": \"bin\", \"addr_file\": \"0\", "
-                        "\"addr_device\": \"0\", \"count\": \"16\", \"file\": \"x.bin\"}";
-            else if (j % 2)
-                cmds << QStringLiteral("{\"status\": \"1\", \"cmd\": \"jamp\", \"to_cmd\": \"%1\"}")
-                            .arg(pos + j / 4 * 2)
-                            .toUtf8();
-            else
-                cmds << "{\"status\": \"1\", \"cmd\": \"delay\", \"value\": \"1\"}";
-        }
-        t += "{\"name\": \"" + name.toLatin1() + "\", \"description\": \"\", \"commands\": [\n" + cmds.join(",\n")
-             + "]}\n";
+        for (int j = 0; j < block; ++j)
+            cmds << "{\"status\": \"1\", \"cmd\": \"file_read\", \"format\": \"bin\", \"addr_file\": \"0\", "
+                    "\"addr_device\": \"0\", \"count\": \"16\", \"file\": \"x.bin\"}";
+        t += ",\n{\"name\": \"" + name.toLatin1() + "\", \"description\": \"\", \"commands\": [\n"
+             + cmds.join(",\n") + "]}";
     }
-    t += "]}\n";
-    return t;
+    return t + "\n]}\n";
 }
 
 // Lets the window finish what it was asked: pending events, then the
@@ -370,10 +344,7 @@ void cursors(Bench &b)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    registerMetaTypes();
+    const auto app = benchsetup::widgetApp(argc, argv);
     const QString only = argc > 1 ? QString::fromLatin1(argv[1]) : QString();
     Bench b;
     std::vector<std::unique_ptr<FakeProgrammer>> fakes;
