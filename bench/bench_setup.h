@@ -12,6 +12,8 @@
 #include "support/FakeProgrammer.h"
 
 #include <QApplication>
+#include <QByteArray>
+#include <QByteArrayList>
 #include <QString>
 #include <QStringList>
 
@@ -69,6 +71,50 @@ inline bool startAs(FakeProgrammer &fake, const QString &name)
         return false;
     useEmulated({name}, {fake.portName()});
     return true;
+}
+
+// The configurations "c0", "c1", ... of a project file of large projects,
+// joined by ",\n": each of five commands (set_prog of the programmer
+// `prog`, set_device of a W25Q16JV, a read of the chip into the file
+// f<i>.bin, a write of the chip from it, a jump to the first command of the
+// next configuration, the last one's to the first's). A command is named by
+// its place in the file: the first of these stands at 0.
+inline QByteArray configurationsOfFive(int count, const QString &prog)
+{
+    QByteArrayList cfgs;
+    for (int i = 0; i < count; ++i)
+        cfgs << QStringLiteral(
+                    "{\"name\": \"c%1\", \"description\": \"\", \"commands\": [\n"
+                    "{\"status\": \"1\", \"cmd\": \"set_prog\", \"prog\": \"%3\"},\n"
+                    "{\"status\": \"1\", \"cmd\": \"set_device\", \"device\": \"W25Q16JV\", "
+                    "\"file\": \"25xx/w25q16jv.dev\", \"clk\": \"1000000\"},\n"
+                    "{\"status\": \"1\", \"cmd\": \"file_read\", \"format\": \"bin\", \"addr_file\": \"0\", "
+                    "\"addr_device\": \"0\", \"count\": \"16\", \"file\": \"f%1.bin\"},\n"
+                    "{\"status\": \"1\", \"cmd\": \"file_write\", \"format\": \"bin\", \"addr_file\": \"0\", "
+                    "\"addr_device\": \"0\", \"count\": \"16\", \"file\": \"f%1.bin\"},\n"
+                    "{\"status\": \"1\", \"cmd\": \"jamp\", \"to_cmd\": \"%2\"}]}")
+                    .arg(i)
+                    .arg((i + 1) % count * 5)
+                    .arg(prog)
+                    .toUtf8();
+    return cfgs.join(",\n");
+}
+
+// The configuration "big" of a project file: `count` commands, all checked,
+// delays, each second one a jump back to a delay before it; its first
+// command stands at the place `first` of the file.
+inline QByteArray bigConfiguration(int count, int first)
+{
+    QByteArrayList cmds;
+    for (int j = 0; j < count; ++j) {
+        if (j % 2)
+            cmds << QStringLiteral("{\"status\": \"1\", \"cmd\": \"jamp\", \"to_cmd\": \"%1\"}")
+                        .arg(first + j / 4 * 2)
+                        .toUtf8();
+        else
+            cmds << "{\"status\": \"1\", \"cmd\": \"delay\", \"value\": \"1\"}";
+    }
+    return "{\"name\": \"big\", \"description\": \"\", \"commands\": [\n" + cmds.join(",\n") + "]}";
 }
 
 } // namespace benchsetup

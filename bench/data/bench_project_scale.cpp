@@ -27,36 +27,8 @@ namespace {
 
 QByteArray projectFile(int configurations)
 {
-    QByteArray t = "{\"version\": 1, \"configurations\": [\n";
-    int pos = 0;   // commands are referred to by their position in the file
-    for (int i = 0; i < configurations; ++i) {
-        const int next = (i + 1) % configurations * 5;
-        t += QStringLiteral(
-                 "{\"name\": \"c%1\", \"description\": \"\", \"commands\": [\n"
-                 "{\"status\": \"1\", \"cmd\": \"set_prog\", \"prog\": \"Emu\"},\n"
-                 "{\"status\": \"1\", \"cmd\": \"set_device\", \"device\": \"W25Q16JV\", "
-                 "\"file\": \"25xx/w25q16jv.dev\", \"clk\": \"1000000\"},\n"
-                 "{\"status\": \"1\", \"cmd\": \"file_read\", \"format\": \"bin\", \"addr_file\": \"0\", "
-                 "\"addr_device\": \"0\", \"count\": \"16\", \"file\": \"f%1.bin\"},\n"
-                 "{\"status\": \"1\", \"cmd\": \"file_write\", \"format\": \"bin\", \"addr_file\": \"0\", "
-                 "\"addr_device\": \"0\", \"count\": \"16\", \"file\": \"f%1.bin\"},\n"
-                 "{\"status\": \"1\", \"cmd\": \"jamp\", \"to_cmd\": \"%2\"}]},\n")
-                 .arg(i)
-                 .arg(next)
-                 .toUtf8();
-        pos += 5;
-    }
-    t += "{\"name\": \"big\", \"description\": \"\", \"commands\": [\n";
-    for (int j = 0; j < 1000; ++j) {
-        if (j > 0)
-            t += ",\n";
-        if (j % 2)
-            t += QStringLiteral("{\"status\": \"1\", \"cmd\": \"jamp\", \"to_cmd\": \"%1\"}").arg(pos + j / 4 * 2).toUtf8();
-        else
-            t += "{\"status\": \"1\", \"cmd\": \"delay\", \"value\": \"1\"}";
-    }
-    t += "]}\n]}\n";
-    return t;
+    return "{\"version\": 1, \"configurations\": [\n" + benchsetup::configurationsOfFive(configurations, QStringLiteral("Emu"))
+           + ",\n" + benchsetup::bigConfiguration(1000, configurations * 5) + "\n]}\n";
 }
 
 // The shortest of five rounds, in ms; before runs ahead of each round

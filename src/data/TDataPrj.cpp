@@ -374,24 +374,6 @@ void TDataPrj::insertCmds(const QList<TDataCmd *> &cmds, int index)
     placeRows(cfgId, row);
 }
 
-TDataCmd *TDataPrj::takeCmdAt(int index)
-{
-    TDataCmd *cmd = m_cmds.takeAt(index);
-    m_cmdAt.remove(cmd->id());
-    placeCmds(index);
-    const int cfgId = cmd->idCfg();
-    const int row = m_rowOf.take(cmd->id());
-    const auto list = m_cfgCmds.find(cfgId);
-    if (list != m_cfgCmds.end()) {
-        list->removeAt(row);
-        if (list->isEmpty())
-            m_cfgCmds.erase(list);
-        else
-            placeRows(cfgId, row);
-    }
-    return cmd;
-}
-
 void TDataPrj::placeCmds(int from, int to)
 {
     if (to < 0 || to >= m_cmds.size())
@@ -435,16 +417,67 @@ void TDataPrj::forgetIndex()
     m_cfgCmds.clear();
 }
 
+template <typename Pred> void TDataPrj::takeCmdsFrom(int from, Pred goes)
+{
+    if (from < 0 || from >= m_cmds.size())
+        return;
+    QList<TDataCmd *> kept = m_cmds.mid(0, from);
+    kept.reserve(m_cmds.size());
+    // The configurations that lose commands, with the first row each loses.
+    QHash<int, int> losing;
+    for (int i = from; i < m_cmds.size(); ++i) {
+        TDataCmd *cmd = m_cmds.at(i);
+        if (!goes(cmd)) {
+            kept << cmd;
+            continue;
+        }
+        const int row = m_rowOf.take(cmd->id());
+        if (!losing.contains(cmd->idCfg()))
+            losing.insert(cmd->idCfg(), row);
+        m_cmdAt.remove(cmd->id());
+        m_retiredCmds << cmd;
+    }
+    m_cmds = kept;
+    placeCmds(from);
+    for (auto it = losing.cbegin(); it != losing.cend(); ++it) {
+        const auto list = m_cfgCmds.find(it.key());
+        if (list == m_cfgCmds.end())
+            continue;
+        // What is left of it stands in list order still.
+        QList<TDataCmd *> left = list->mid(0, it.value());
+        for (int r = it.value(); r < list->size(); ++r)
+            if (m_cmdAt.contains(list->at(r)->id()))
+                left << list->at(r);
+        if (left.isEmpty()) {
+            m_cfgCmds.erase(list);
+            continue;
+        }
+        *list = left;
+        placeRows(it.key(), it.value());
+    }
+}
+
 // ---------------------------------------------------------------- Commands (continued)
 
 void TDataPrj::removeCmd(int cmdId)
 {
+    removeCmds({cmdId});
+}
+
+void TDataPrj::removeCmds(const QList<int> &cmdIds)
+{
     const std::lock_guard<std::recursive_mutex> lock(m_mutex);
     setModified();
-    const int index = cmdIndexOf(cmdId);
-    if (index < 0)
-        return;
-    m_retiredCmds << takeCmdAt(index);
+    QSet<const TDataCmd *> gone;
+    int first = m_cmds.size();
+    for (int id : cmdIds) {
+        const int index = cmdIndexOf(id);
+        if (index < 0)
+            continue;
+        gone.insert(m_cmds.at(index));
+        first = qMin(first, index);
+    }
+    takeCmdsFrom(first, [&gone](const TDataCmd *cmd) { return gone.contains(cmd); });
     releaseRetired();
 }
 
@@ -452,24 +485,9 @@ void TDataPrj::removeCmdsOfCfg(int cfgId)
 {
     const std::lock_guard<std::recursive_mutex> lock(m_mutex);
     setModified();
-    const QList<TDataCmd *> gone = m_cfgCmds.take(cfgId);
-    if (!gone.isEmpty()) {
-        // One walk from the first of them, however many go.
-        const int first = cmdIndexOf(gone.first()->id());
-        QList<TDataCmd *> kept = m_cmds.mid(0, first);
-        for (int i = first; i < m_cmds.size(); ++i) {
-            TDataCmd *cmd = m_cmds.at(i);
-            if (cmd->idCfg() != cfgId) {
-                kept << cmd;
-                continue;
-            }
-            m_cmdAt.remove(cmd->id());
-            m_rowOf.remove(cmd->id());
-            m_retiredCmds << cmd;
-        }
-        m_cmds = kept;
-        placeCmds(first);
-    }
+    const QList<TDataCmd *> gone = m_cfgCmds.value(cfgId);
+    if (!gone.isEmpty())
+        takeCmdsFrom(cmdIndexOf(gone.first()->id()), [cfgId](const TDataCmd *cmd) { return cmd->idCfg() == cfgId; });
     releaseRetired();
 }
 
@@ -494,8 +512,16 @@ void TDataPrj::moveCmd(int cmdId, int offset)
     const int newRow = rowBefore(cfgId, to);
     m_cfgCmds[cfgId].insert(newRow, moved);
     placeRows(cfgId, qMin(oldRow, newRow));
-    // The programmer and device in force depend on the order.
-    validateAll();
+    // The programmer and device in force depend on the order, and only
+    // within the run of the configuration's commands the move stays in.
+    int first = qMin(from, to);
+    int last = qMax(from, to);
+    while (first > 0 && m_cmds.at(first - 1)->idCfg() == cfgId)
+        --first;
+    while (last + 1 < m_cmds.size() && m_cmds.at(last + 1)->idCfg() == cfgId)
+        ++last;
+    validateRuns(first, last + 1);
+    releaseRetired();
 }
 
 void TDataPrj::setCmdStatus(int cmdId, bool status)

@@ -121,6 +121,10 @@ public:
     // by nobody else become the commands' parameters without a copy.
     void appendCmds(QList<TData> &&records);
     void removeCmd(int cmdId);
+    // Removes the commands of those ids (an id of no command is passed
+    // over) as one edit: one walk of the list from the first of them,
+    // however many go, and one change of the modified flag.
+    void removeCmds(const QList<int> &cmdIds);
     void removeCmdsOfCfg(int cfgId);
     void moveCmd(int cmdId, int offset);
     void setCmdStatus(int cmdId, bool status);
@@ -242,9 +246,11 @@ private:
 
     int cmdIndexOf(int cmdId) const;
     // The index: commands enter as one block of one configuration (appended
-    // when index is negative or not below the count), leave by position.
+    // when index is negative or not below the count) and leave in one walk.
     void insertCmds(const QList<TDataCmd *> &cmds, int index);
-    TDataCmd *takeCmdAt(int index);
+    // Takes every command from list index `from` on that `goes` picks out of
+    // the list and the index, in one walk, and retires it.
+    template <typename Pred> void takeCmdsFrom(int from, Pred goes);
     // List positions of the commands (configurations) from `from` on, rows of
     // the configuration's commands from `row` on.
     void placeCmds(int from, int to = -1);
@@ -282,6 +288,10 @@ private:
     // handlerNameOf with the device of the "set_device" in force given.
     static QString handlerNameWith(const QString &code, const QString &device);
     void validateWith(int index, const InForce &f);
+    // validateWith for the commands at list indices from..to-1, what is in
+    // force carried along each run of one configuration's commands; `from`
+    // starts such a run.
+    void validateRuns(int from, int to);
     // Validation helpers. findBack: from index (negative: the last command)
     // back through the commands of cfgId, the index of the first command of
     // that code; -1 at another configuration, at the start of the list or,

@@ -237,13 +237,20 @@ void TDataPrj::validateWith(int index, const InForce &f)
 void TDataPrj::validateAll()
 {
     const std::lock_guard<std::recursive_mutex> locker(m_mutex);
+    validateRuns(0, m_cmds.size());
+    // Objects that no command points at any more may be freed now.
+    releaseRetired();
+}
+
+void TDataPrj::validateRuns(int from, int to)
+{
     // One walk: what is in force is carried from command to command, as
     // findBack would find it walking back from each (through the run of
     // commands of one configuration it stands in).
     InForce f;
-    for (int i = 0; i < m_cmds.size(); ++i) {
+    for (int i = from; i < to; ++i) {
         const TDataCmd *c = m_cmds.at(i);
-        if (i > 0 && m_cmds.at(i - 1)->idCfg() != c->idCfg())
+        if (i > from && m_cmds.at(i - 1)->idCfg() != c->idCfg())
             f = InForce();
         validateWith(i, f);
         const QString code = c->cmd();
@@ -255,8 +262,6 @@ void TDataPrj::validateAll()
             f.deviceSinceProg = f.device;
         }
     }
-    // Objects that no command points at any more may be freed now.
-    releaseRetired();
 }
 
 // ---- Parameter updates ---------------------------------------------------------
@@ -371,13 +376,12 @@ void TDataPrj::removeDeviceCmdsAfter(int cmdId)
     if (start < 0)
         return;
     const int cfgId = m_cmds.at(start)->idCfg();
-    int i = start + 1;
-    while (i < m_cmds.size() && !endsDeviceRun(i, cfgId)) {
+    QList<int> gone;
+    for (int i = start + 1; i < m_cmds.size() && !endsDeviceRun(i, cfgId); ++i)
         if (isDeviceCmdAt(i))
-            removeCmd(m_cmds.at(i)->id());
-        else
-            ++i;
-    }
+            gone << m_cmds.at(i)->id();
+    if (!gone.isEmpty())
+        removeCmds(gone);
 }
 
 // ---- Command selector lists --------------------------------------------------------

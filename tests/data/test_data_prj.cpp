@@ -326,6 +326,9 @@ private slots:
                  prj->moveCmd(ofA.last()->id(), 1);
              }},
             {"removed", [&] { prj->removeCmd(prj->cmdIdAt(2)); }},
+            {"removed as a block", [&] {
+                 prj->removeCmds({prj->cmdIdAt(4), prj->cmdIdAt(0), 999, prj->cmdIdAt(prj->cmdList().size() - 1)});
+             }},
             {"pasted", [&] {
                  prj->pasteCmds(prj->copyCmds(ids(prj->cmdList())), b, 4);
                  prj->pasteCmds(prj->copyCmds({prj->cmdIdAt(0)}), c, -1);

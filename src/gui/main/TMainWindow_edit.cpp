@@ -20,7 +20,6 @@
 #include "devices/param_schema.h"
 #include "gui/dialogs/TDialogCmdSelector.h"
 #include "gui/dialogs/TDialogSmall.h"
-#include "gui/views/TWgtConfig.h"
 #include "gui/widgets/TButtonAction.h"
 #include "gui/widgets/TWgtStatusBar.h"
 
@@ -350,15 +349,15 @@ void TMainWindow::slotCmdDeleteSelected()
         return;
     if (appData.confirmCmdDeleteSelected && !askYesNo(lang.text(136), this))
         return;
-    for (const TDataCmd *cmd : dataPrj.cmdsOfCfg(idCfg)) {
-        if (cmd->status()) {
-            const int id = cmd->id();
-            dataPrj.removeCmd(id);
-            if (TWgtConfig *page = m_prj->cfgPageById(idCfg))
-                page->removeCmdRow(id);
-        }
-    }
+    QList<int> ids;
+    for (const TDataCmd *cmd : dataPrj.cmdsOfCfg(idCfg))
+        if (cmd->status())
+            ids << cmd->id();
+    // One edit, however many go: the page drops their rows at once and its
+    // current row ends where a removal one by one would leave it.
+    dataPrj.removeCmds(ids);
     dataPrj.validateAll();
+    m_prj->dropRemovedRows(idCfg);
     m_prj->refreshAllRows();
     followRemoval();
     m_status->showMessage(lang.text(137), 2);
@@ -380,11 +379,11 @@ void TMainWindow::slotCmdDeleteError()
         return;
     if (appData.confirmCmdDeleteError && !askYesNo(one ? lang.text(140) : lang.text(141).arg(name), this))
         return;
-    const QList<TDataCmd *> all = dataPrj.cmdList();
-    for (int i = all.size() - 1; i >= 0; --i) {
-        if (all.at(i)->idCfg() == idCfg && !all.at(i)->validDev())
-            dataPrj.removeCmd(all.at(i)->id());
-    }
+    QList<int> ids;
+    for (const TDataCmd *cmd : dataPrj.cmdsOfCfg(idCfg))
+        if (!cmd->validDev())
+            ids << cmd->id();
+    dataPrj.removeCmds(ids);
     dataPrj.validateAll();
     m_prj->reloadCfg(idCfg);
     followRemoval();

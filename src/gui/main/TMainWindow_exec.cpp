@@ -316,7 +316,7 @@ void TMainWindow::execStart(int id_cfg)
         return;
     page->setRunning(true);
     dataPrj.setCfgExecState(id_cfg, 1);
-    m_prj->updateTabColors();
+    m_prj->updateTabColor(id_cfg);
     if (appData.execClearWindow)
         page->clearLog();
 
@@ -373,6 +373,7 @@ void TMainWindow::slotExecCfg()
                 emit signalStop(id);
             } else {
                 dataPrj.setCfgExecState(id, 1);
+                m_prj->updateTabColor(id);
                 emit signalPauseReset(id);
             }
         } else {
@@ -412,6 +413,7 @@ void TMainWindow::slotExecuteFromCmd(int id_cfg)
 void TMainWindow::slotPauseFromCmd(int id_cfg)
 {
     dataPrj.setCfgExecState(id_cfg, 2);
+    m_prj->updateTabColor(id_cfg);
     updateExecButtons();
     if (TWgtConfig *page = m_prj->cfgPageById(id_cfg))
         page->setRunning(false);
@@ -421,7 +423,7 @@ void TMainWindow::slotStatusFromCmd(int id_cfg, bool ok)
 {
     dataPrj.setCfgExecState(id_cfg, ok ? 3 : 4);
     updateExecButtons();
-    m_prj->updateTabColors();
+    m_prj->updateTabColor(id_cfg);
 }
 
 void TMainWindow::execFinished(int id_cfg, quint64 serial)
@@ -463,7 +465,6 @@ void TMainWindow::updateExecButtons()
         if (button->toolTip() != lang.text(tip))
             button->setToolTip(lang.text(tip));
     }
-    m_prj->updateTabColors();
 }
 
 void TMainWindow::clearExecState(int id_cfg)

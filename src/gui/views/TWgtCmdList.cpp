@@ -8,11 +8,13 @@
 #include "gui/widgets/TStyleCmdList.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <array>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPalette>
+#include <QSignalBlocker>
 #include <QTableWidget>
 
 namespace {
@@ -57,6 +59,31 @@ std::array<TWgtCmdList::CmdColor, TWgtCmdList::CMD_COLOR_COUNT> makeColorTable()
 std::array<TWgtCmdList::CmdColor, TWgtCmdList::CMD_COLOR_COUNT> colorTable = makeColorTable();
 
 } // namespace
+
+int currentAfterRemoval(int current, const QVector<bool> &dropped, const QVector<bool> &hidden)
+{
+    const int rows = dropped.size();
+    if (current < 0 || current >= rows)
+        return -1;
+    // The first shown row from each row on.
+    QVector<int> shownFrom(rows + 1, -1);
+    for (int r = rows - 1; r >= 0; --r)
+        shownFrom[r] = hidden.at(r) ? shownFrom.at(r + 1) : r;
+    // When a row goes, the rows before it that go are gone already and all
+    // after it are there still.
+    int lastShownKept = -1;
+    for (int r = 0; r < rows; ++r) {
+        if (!dropped.at(r)) {
+            if (!hidden.at(r))
+                lastShownKept = r;
+        } else if (r == current) {
+            current = shownFrom.at(r + 1) >= 0 ? shownFrom.at(r + 1) : lastShownKept;
+        }
+    }
+    if (current < 0)
+        return -1;
+    return current - int(std::count(dropped.cbegin(), dropped.cbegin() + current, true));
+}
 
 void TWgtCmdList::Delegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                                   const QModelIndex &index) const
@@ -147,6 +174,40 @@ void TWgtCmdList::removeRow(int row)
 {
     if (row >= 0 && row < m_table->rowCount())
         m_table->removeRow(row);
+}
+
+void TWgtCmdList::removeRows(const QVector<bool> &dropped)
+{
+    const int rows = m_table->rowCount();
+    if (dropped.size() != rows || !dropped.contains(true))
+        return;
+    QVector<bool> hidden(rows);
+    for (int r = 0; r < rows; ++r)
+        hidden[r] = m_table->isRowHidden(r);
+    const int current = currentAfterRemoval(currentRow(), dropped, hidden);
+    const int column = qMax(m_table->currentColumn(), 0);
+    const QSignalBlocker blocker(m_table);
+    // The rows that stay move up over those that go, each once; the rows
+    // left over at the end go in one removal.
+    int to = 0;
+    for (int from = 0; from < rows; ++from) {
+        if (dropped.at(from)) {
+            for (int col = 0; col < COL_COUNT; ++col)
+                delete m_table->takeItem(from, col);
+            continue;
+        }
+        if (from != to)
+            for (int col = 0; col < COL_COUNT; ++col)
+                m_table->setItem(to, col, m_table->takeItem(from, col));
+        hidden[to++] = hidden.at(from);
+    }
+    m_table->setRowCount(to);
+    for (int r = 0; r < to; ++r)
+        m_table->setRowHidden(r, hidden.at(r));
+    if (current >= 0)
+        m_table->setCurrentCell(current, column);
+    else
+        m_table->setCurrentItem(nullptr);
 }
 
 int TWgtCmdList::rowOfCmd(int id) const

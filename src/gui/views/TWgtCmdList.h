@@ -10,6 +10,7 @@
 #include <QPoint>
 #include <QString>
 #include <QStyledItemDelegate>
+#include <QVector>
 #include <QWidget>
 
 #include <memory>
@@ -18,6 +19,13 @@ class QHBoxLayout;
 class QTableWidget;
 class QTableWidgetItem;
 class TStyleCmdList;
+
+// The row that is current once the rows marked in `dropped` are removed one
+// by one, the first first, as the table moves its current row when that row
+// goes: to the first row after it that is shown, else to the nearest row
+// before it that is shown, else to none. `current` is a row before the
+// removal (-1: none), the result a row after it.
+int currentAfterRemoval(int current, const QVector<bool> &dropped, const QVector<bool> &hidden);
 
 class TWgtCmdList : public QWidget
 {
@@ -51,6 +59,11 @@ public:
     void clear();
     void removeRow(int row);
     void removeCmdRow(int id);
+    // Removes the rows marked (one flag a row) at once, keeping every other
+    // row as it is (its items, check box, look and whether it is hidden),
+    // and makes current the row that removing them one by one would make
+    // current (currentAfterRemoval); emits nothing.
+    void removeRows(const QVector<bool> &dropped);
     // why: the reason an invalid row is refused, its tool tip.
     void updateCmdRow(int id, const QString &code, const QString &name, const QString &text,
                       bool validDev, bool validParam, const QString &why = QString());

@@ -50,16 +50,15 @@ bool connectForm(QWidget *form, TWgtConfig *page)
 
 QList<int> rowsToDrop(const QList<int> &rowIds, const QList<int> &cmdIds)
 {
-    QList<int> rows = rowIds;
+    // One walk: `pos` is where the row stands once those before it that go
+    // are gone.
     QList<int> drops;
     int pos = 0;
-    while (pos < rows.size()) {
-        if (pos < cmdIds.size() && rows.at(pos) == cmdIds.at(pos)) {
+    for (int id : rowIds) {
+        if (pos < cmdIds.size() && id == cmdIds.at(pos))
             ++pos;
-        } else {
+        else
             drops << pos;
-            rows.removeAt(pos);
-        }
     }
     return drops;
 }
@@ -529,17 +528,31 @@ void TWgtConfig::highlightJumpTarget(int id_cmd)
     m_cmdList->highlightRow(dataPrj.cmdRowInCfg(jump->idCfg(), target));
 }
 
-void TWgtConfig::dropRemovedRows(int id_cfg)
+void TWgtConfig::dropRemovedRows()
 {
+    if (!m_cmdList)
+        return;
     QList<int> cmdIds;
-    for (const TDataCmd *cmd : dataPrj.cmdsOfCfg(id_cfg))
+    for (const TDataCmd *cmd : dataPrj.cmdsOfCfg(m_cfgId))
         if (cmd)
             cmdIds << cmd->id();
     QList<int> rowIds;
     for (int row = 0; row < m_cmdList->rowCount(); ++row)
         rowIds << m_cmdList->rowCmdId(row);
-    for (int row : rowsToDrop(rowIds, cmdIds))
-        m_cmdList->removeRow(row);
+    const QList<int> drops = rowsToDrop(rowIds, cmdIds);
+    if (drops.isEmpty())
+        return;
+    // Each drop as the row stands before any goes.
+    QVector<bool> dropped(rowIds.size(), false);
+    for (int k = 0; k < drops.size(); ++k)
+        dropped[drops.at(k) + k] = true;
+    const int before = m_cmdList->currentCmdId();
+    m_cmdList->removeRows(dropped);
+    // A row that stays current keeps its form; another current row shows
+    // its own, said once.
+    const int after = m_cmdList->currentCmdId();
+    if (after != before)
+        slotSelectCmd(after);
 }
 
 // ---- Forwarders -------------------------------------------------------------------
@@ -702,7 +715,7 @@ void TWgtConfig::slotChangedCmdParam(const TData &param)
         && stored.contains(QLatin1String(SET_DEVICE_DEVICE))
         && !(structuralEditGuard && structuralEditGuard(dataPrj.cfgIdOfCmd(id)))) {
         dataPrj.removeDeviceCmdsAfter(id);
-        dropRemovedRows(dataPrj.cfgIdOfCmd(id));
+        dropRemovedRows();
     }
 }
 

@@ -89,6 +89,11 @@ public:
     // Rows and the open form
     void insertCmdRow(int id_cmd, int row);
     void removeCmdRow(int id_cmd);
+    // Removes the rows of the commands that left the configuration, however
+    // many, at once (rowsToDrop): the current row ends where removing them
+    // one by one would leave it; a row that stays current keeps its form,
+    // another shows its own and is said once.
+    void dropRemovedRows();
     void updateCmdText(const TData &record);
     // What a run stored in the command, shown in its open form.
     void showStoredResult(const TData &record);
@@ -192,8 +197,6 @@ private:
     // Everything the row shows of the command: name, summary, validity and
     // the reason a run refuses it.
     void fillRow(int row, TDataCmd *cmd, const TData &record);
-    // Removes the rows of commands no longer in the configuration.
-    void dropRemovedRows(int id_cfg);
 
     int m_cfgId = -1;
     QVBoxLayout *m_mainLayout = nullptr;

@@ -17,15 +17,21 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-TWgtPrj::TWgtPrj(QWidget *parent)
-    : QFrame(parent), m_layout(new QVBoxLayout(this)), m_tabs(new QTabWidget(this)),
-      m_tabBar(m_tabs->tabBar())
+TWgtPrj::TWgtPrj(QWidget *parent) : QFrame(parent), m_layout(new QVBoxLayout(this))
 {
     qRegisterMetaType<TSplitterPos>("TSplitterPos");
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
+    makeTabs();
+}
+
+void TWgtPrj::makeTabs()
+{
+    m_tabs = new QTabWidget(this);
+    m_tabBar = m_tabs->tabBar();
     m_tabs->setMovable(true);
+    m_tabs->setTabBarAutoHide(m_tabBarAutoHide);
     m_layout->addWidget(m_tabs);
     m_tabs->hide();
     connect(m_tabs, &QTabWidget::currentChanged, this, &TWgtPrj::slotSelectCfg);
@@ -80,24 +86,24 @@ void TWgtPrj::dropPage(int tabIndex)
 
 void TWgtPrj::clear()
 {
-    const int count = m_tabs->count();
-    if (count == 0) {
+    if (m_tabs->count() == 0) {
         m_tabs->hide();
         return;
     }
-    // Hidden, the tab bar lays its tabs out once it shows again, not at
-    // every removal; and the current tab goes last, so that no other page
-    // is made current (each change of the current page walks every widget
-    // of every page). Nothing is current afterwards, said once.
-    m_tabs->hide();
-    const QSignalBlocker blocker(m_tabs);
-    const int current = m_tabs->currentIndex();
-    for (int i = count - 1; i > current; --i)
-        dropPage(i);
-    for (int i = 0; i < current; ++i)
-        dropPage(0);
-    if (m_tabs->count() > 0)
-        dropPage(0);
+    // The tabs go all at once, with the tab widget that holds them: taken
+    // one by one, every tab before the current one would have the tab bar
+    // lay out every tab left, and every change of the current page would
+    // walk the widgets of the pages. The pages go with it once control
+    // returns to the event loop, as a page removed alone does. Nothing is
+    // current afterwards, said once.
+    QTabWidget *old = m_tabs;
+    old->disconnect(this);
+    m_tabBar->disconnect(this);
+    old->hide();
+    m_layout->removeWidget(old);
+    old->deleteLater();
+    m_shown = nullptr;
+    makeTabs();
     slotSelectCfg();
 }
 
@@ -106,6 +112,8 @@ TWgtConfig *TWgtPrj::makePage(int index, int id_cfg, const QString &name, const 
     // Its widgets and rows are made as it shows: a project opens with one
     // page built, however many it has.
     auto *page = new TWgtConfig(nullptr, TWgtConfig::Build::WhenShown);
+    // Only the page shown takes paint updates (showPage).
+    page->setUpdatesEnabled(false);
     page->setCfgId(id_cfg);
     page->setDescription(description);
     if (index < 0)
@@ -191,6 +199,12 @@ void TWgtPrj::insertCmdRow(int id_cmd, const TData &record, int row)
 {
     if (TWgtConfig *page = cfgPageById(record.value(QLatin1String(REC_ID_CFG)).toInt()))
         page->insertCmdRow(id_cmd, row);
+}
+
+void TWgtPrj::dropRemovedRows(int id_cfg)
+{
+    if (TWgtConfig *page = cfgPageById(id_cfg))
+        page->dropRemovedRows();
 }
 
 void TWgtPrj::removeCurrentCmdRow(int id_cmd)
@@ -279,6 +293,7 @@ void TWgtPrj::applyColorSettings()
 
 void TWgtPrj::setTabBarAutoHide(bool hide)
 {
+    m_tabBarAutoHide = hide;
     m_tabs->setTabBarAutoHide(hide);
 }
 
@@ -295,17 +310,33 @@ QColor TWgtPrj::tabColor(int state)
     }
 }
 
+void TWgtPrj::colorTab(int tab, int state)
+{
+    // A tab given the colour it has already is left alone: the tab bar
+    // would draw every tab again.
+    const QColor color = tabColor(state);
+    if (m_tabBar->tabTextColor(tab) != color)
+        m_tabBar->setTabTextColor(tab, color);
+}
+
 void TWgtPrj::updateTabColors()
 {
     for (int i = m_tabs->count() - 1; i >= 0; --i)
-        m_tabBar->setTabTextColor(i, tabColor(dataPrj.cfgExecState(cfgIdAt(i))));
+        colorTab(i, dataPrj.cfgExecState(cfgIdAt(i)));
+}
+
+void TWgtPrj::updateTabColor(int id_cfg)
+{
+    const int tab = tabIndexOfCfg(id_cfg);
+    if (tab >= 0)
+        colorTab(tab, dataPrj.cfgExecState(id_cfg));
 }
 
 void TWgtPrj::resetTabColor(int id_cfg)
 {
     const int tab = tabIndexOfCfg(id_cfg);
     if (tab >= 0)
-        m_tabBar->setTabTextColor(tab, tabColor(EXEC_STATE_IDLE));
+        colorTab(tab, EXEC_STATE_IDLE);
 }
 
 void TWgtPrj::setCfgRunning(int id_cfg, bool running)
@@ -356,6 +387,11 @@ TWgtConfig *TWgtPrj::cfgPageById(int id_cfg) const
 
 int TWgtPrj::tabIndexOfCfg(int id_cfg) const
 {
+    // A configuration's tab stands at its index in the project, but while
+    // the two are brought in step.
+    const int at = dataPrj.cfgIndexById(id_cfg);
+    if (at >= 0 && cfgIdAt(at) == id_cfg)
+        return at;
     for (int i = m_tabs->count() - 1; i >= 0; --i) {
         const TWgtConfig *page = cfgPage(i);
         if (page && page->cfgId() == id_cfg)
@@ -448,8 +484,24 @@ void TWgtPrj::slotUpdateGUI(TCodeView code, const TData &data)
         updateFromParam(record, code == VIEW_CMD_RESULT);
 }
 
+void TWgtPrj::showPage(TWgtConfig *page)
+{
+    // Each change of the current page has every widget that takes paint
+    // updates take them off and on again (the tab widget's stacked
+    // layout); the pages out of sight take none, so that walk stays as
+    // long as the pages are many, not as all their widgets.
+    if (m_shown == page)
+        return;
+    if (m_shown)
+        m_shown->setUpdatesEnabled(false);
+    m_shown = page;
+    if (page)
+        page->setUpdatesEnabled(true);
+}
+
 void TWgtPrj::slotSelectCfg()
 {
+    showPage(currentPage());
     emit signalSelectCmd(currentCfgId(), currentCmdId());
 }
 

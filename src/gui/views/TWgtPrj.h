@@ -14,6 +14,7 @@
 
 #include <QFrame>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 
 class QTabBar;
@@ -30,8 +31,10 @@ public:
 
     // Building and emptying
     void rebuild();
-    // Removes every tab at once; the pages are deleted when control returns
-    // to the event loop, so a page may be emptied from inside its own slots.
+    // Removes every tab at once, with the tab widget that holds them (a new
+    // one, empty, takes its place: tabWidget() and tabBar() change); the
+    // pages are deleted when control returns to the event loop, so a page
+    // may be emptied from inside its own slots.
     void clear();
     void addCfgPage(int index, int id_cfg, const QString &name, const QString &description);
     void reloadCfg(int id_cfg);
@@ -44,6 +47,9 @@ public:
     void refreshAllRows();
     void insertCmdRow(int id_cmd, const TData &record, int row);
     void removeCurrentCmdRow(int id_cmd);
+    // The page of the configuration drops the rows of the commands that
+    // left it, at once (TWgtConfig::dropRemovedRows).
+    void dropRemovedRows(int id_cfg);
     // A command's record published; stored: a run stored a value in it.
     void updateFromParam(const TData &record, bool stored = false);
 
@@ -58,6 +64,8 @@ public:
 
     // Execution state
     void updateTabColors();
+    // The tab of one configuration, after its state changed.
+    void updateTabColor(int id_cfg);
     void resetTabColor(int id_cfg);
     void setCfgRunning(int id_cfg, bool running);
     void setAllChecked(int id_cfg, bool checked);
@@ -106,6 +114,11 @@ private:
     // Runs the operation on every page, from the last tab to the first.
     template <typename F> void forEachPage(F op);
     void dropPage(int tabIndex);
+    // A new tab widget, empty and hidden, in the layout.
+    void makeTabs();
+    // The page shown takes paint updates, the one shown before none.
+    void showPage(TWgtConfig *page);
+    void colorTab(int tab, int state);
     // A new page in the tab at the index (-1: last), without rows.
     TWgtConfig *makePage(int index, int id_cfg, const QString &name, const QString &description);
     // Puts the configuration's rows in the page, shows the panel the others
@@ -113,8 +126,10 @@ private:
     void fillPage(TWgtConfig *page);
 
     QVBoxLayout *m_layout;
-    QTabWidget *m_tabs;
-    QTabBar *m_tabBar;
+    QTabWidget *m_tabs = nullptr;
+    QTabBar *m_tabBar = nullptr;
+    bool m_tabBarAutoHide = false;
+    QPointer<TWgtConfig> m_shown;   // the current page, which alone takes paint updates
     // The panel every page shows and whether they hide unchecked rows; a
     // page added later does the same.
     enum class Panel { Description, Parameters, Log };
