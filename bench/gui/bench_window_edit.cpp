@@ -22,7 +22,8 @@
 //
 // Smaller: the first build of a tab (its page's widgets and rows) with one
 // page built before and after 999 were; and the cursor moved one row in the
-// command table in projects of 100 and of 8,000 configurations.
+// command table in projects of 100 and of 8,000 configurations, and onto a
+// jump, whose form lists every configuration.
 //
 // One part alone: bench_window_edit edits|close|quit|build|cursor.
 
@@ -336,7 +337,14 @@ void cursors(Bench &b)
         for (int i = 0; i < 4; ++i)
             for (Qt::Key key : {Qt::Key_Down, Qt::Key_Up})
                 best = std::min(best, seconds([viewport, key] { QTest::keyClick(viewport, key); }));
-        std::printf(" %d configurations %.2f ms%s", cfgs, best * 1e3, cfgs == 100 ? "," : "\n");
+        // Onto the jump, whose form lists every configuration.
+        double jump = 1e9;
+        for (int i = 0; i < 4; ++i) {
+            b.focusCfg(QStringLiteral("c0"), 3);
+            jump = std::min(jump, seconds([viewport] { QTest::keyClick(viewport, Qt::Key_Down); }));
+        }
+        std::printf(" %d configurations %.2f ms (onto a jump %.2f ms)%s", cfgs, best * 1e3, jump * 1e3,
+                    cfgs == 100 ? "," : "\n");
     }
 }
 

@@ -47,6 +47,17 @@ public:
     }
 };
 
+// The project's configurations as the items of a list, in one go. The list
+// is as wide as its form lets it be, not as its longest name: measuring
+// every name of a large project would hold the window each time a jump or
+// an execute is chosen.
+void fillCfgNames(QComboBox *box)
+{
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(16);
+    box->addItems(dataPrj.cfgNames());
+}
+
 QFormLayout *formLayout(QWidget *form, int spacing)
 {
     auto *layout = new QFormLayout(form);
@@ -142,14 +153,8 @@ TFormToolsExecute::TFormToolsExecute(const TData &command, QWidget *parent) : QW
     m_cfg = new TComboBox;
     m_cfg->setToolTip(lang.text(320));
     m_cfg->setMaxVisibleItems(10);
-    int current = -1;
-    const QList<TDataCfg *> cfgs = dataPrj.cfgList();
-    for (int i = 0; i < cfgs.size(); ++i) {
-        m_cfg->addItem(cfgs.at(i)->name());
-        if (cfgs.at(i)->id() == target)
-            current = i;
-    }
-    m_cfg->setCurrentIndex(current);
+    fillCfgNames(m_cfg);
+    m_cfg->setCurrentIndex(dataPrj.cfgIndexById(target));
     tagParamKey(m_cfg, EXECUTE_CFG);
     formLayout(this, 2)->addRow(lang.text(321), m_cfg);
     connect(m_cfg, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
@@ -191,14 +196,10 @@ void TFormToolsJamp::fillConfigs()
 {
     m_cfgIds.clear();
     m_cfgBox->clear();
-    int current = -1;
-    for (const TDataCfg *cfg : dataPrj.cfgList()) {
-        if (cfg->id() == m_cfgShown)
-            current = m_cfgIds.size();
+    for (const TDataCfg *cfg : dataPrj.cfgList())
         m_cfgIds << cfg->id();
-        m_cfgBox->addItem(cfg->name());
-    }
-    m_cfgBox->setCurrentIndex(current);
+    fillCfgNames(m_cfgBox);
+    m_cfgBox->setCurrentIndex(m_cfgIds.indexOf(m_cfgShown));
 }
 
 void TFormToolsJamp::fillCommands()
