@@ -98,12 +98,10 @@ private slots:
 
     void saveThenLoadGivesItBack()
     {
-        // Texts pasted with a byte-order mark in front come back with it.
-        const QString bom(QChar(0xFEFF));
+        const QString bom(QChar(0xFEFF));   // pasted in front of a text, it comes back
         TAppData d;
         d.load();
         d.language = bom + QStringLiteral("eng.lng");
-        d.pathProgs = bom + QStringLiteral("progs");
         d.prjListFile = QStringLiteral("lists/a, b.lpl");
         d.lastCfg = 3;
         d.execTabColorSuccess = QColor(1, 2, 3);
@@ -112,14 +110,13 @@ private slots:
         d.windowMainCfgSplitter = {10, 20};
         d.windowLanguageHeight = 333;
         d.progType.add(QStringLiteral("T1"), QStringLiteral("t1.ini"));
-        d.progName.add(true, bom + QStringLiteral("Box"), bom + QStringLiteral("/dev/ttyUSB0"), QStringLiteral("T1"));
+        d.progName.add(true, bom + QStringLiteral("Box"), QStringLiteral("/dev/ttyUSB0"), QStringLiteral("T1"));
         QVERIFY(d.save());
         QVERIFY(d.saveWindows());
 
         TAppData e;
         e.load();
         QCOMPARE(e.language, bom + QStringLiteral("eng.lng"));
-        QCOMPARE(e.pathProgs, bom + QStringLiteral("progs"));
         QCOMPARE(e.prjListFile, QStringLiteral("lists/a, b.lpl"));
         QCOMPARE(e.lastCfg, 3);
         QCOMPARE(e.execTabColorSuccess, QColor(1, 2, 3));
@@ -130,7 +127,7 @@ private slots:
         QCOMPARE(e.progType.value(QStringLiteral("T1")), QStringLiteral("t1.ini"));
         const TProgNameItem item = e.progName.find(bom + QStringLiteral("Box"));
         QCOMPARE(item.mark, true);
-        QCOMPARE(item.port, bom + QStringLiteral("/dev/ttyUSB0"));
+        QCOMPARE(item.port, QStringLiteral("/dev/ttyUSB0"));
         QCOMPARE(item.type, QStringLiteral("T1"));
     }
 

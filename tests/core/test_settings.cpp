@@ -161,8 +161,7 @@ private slots:
         QTest::newRow("a text beginning with @") << QByteArray("[G]\nK=\"@@at, b\"") << "/G/K" << "@at, b";
         QTest::newRow("bytes") << QByteArray("[G]\nK=@ByteArray(xy)") << "/G/K" << "xy";
         QTest::newRow("no value") << QByteArray("[G]\nK=@Invalid()") << "/G/K" << "";
-        // As earlier versions wrote U+FEFF: dropped where the decoding of a
-        // run of plain bytes begins, kept elsewhere.
+        // U+FEFF as earlier versions wrote it: dropped where a run of plain bytes begins.
         QTest::newRow("raw U+FEFF first, inside, after a quote")
             << QByteArray("[G]\nK=\xEF\xBB\xBF" "a\xEF\xBB\xBF\" \"\xEF\xBB\xBF" "b\"") << "/G/K"
             << QString("a") + QChar(0xFEFF) + " b";
@@ -250,18 +249,13 @@ private slots:
     void valuesReadBackAsWritten()
     {
         QFETCH(QString, value);
-        // A key added, and one set in its line (the second line).
-        for (const QByteArray &file : {QByteArray("[G]\nA=1\n"), QByteArray("[G]\nK=eng.lng\nA=1\n")}) {
-            const QString path = writeIni(file);
-            QString error;
-            QVERIFY2(TSettings::writeWhole(path, [&](TSettings &s) { s.writeString("/G/K", value); }, &error),
-                     qPrintable(error));
-            QCOMPARE(TSettings(path).readString("/G/K", "<none>"), value);
-            const QByteArray written = bytesOf(path);
-            QVERIFY(TSettings::writeWhole(path, [&](TSettings &s) { s.writeString("/G/Z", "z"); }));
-            QCOMPARE(bytesOf(path), written + "Z=z\n");
-            QCOMPARE(TSettings(path).readString("/G/K", "<none>"), value);
-        }
+        const QString path = writeIni("[G]\nA=1\n");
+        QVERIFY(TSettings::writeWhole(path, [&](TSettings &s) { s.writeString("/G/K", value); }));
+        QCOMPARE(TSettings(path).readString("/G/K", "<none>"), value);
+        const QByteArray written = bytesOf(path);
+        QVERIFY(TSettings::writeWhole(path, [&](TSettings &s) { s.writeString("/G/Z", "z"); }));
+        QCOMPARE(bytesOf(path), written + "Z=z\n");
+        QCOMPARE(TSettings(path).readString("/G/K", "<none>"), value);
     }
 
     // A save changes only the lines of its keys: set in place, new ones in

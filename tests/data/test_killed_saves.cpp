@@ -107,14 +107,15 @@ QString unlistableFolder(const QTemporaryDir &folder)
     return made ? dir : QString();
 }
 
-// Runs the save in a child process (as the user, when given) that is
-// killed as the save holds its token, before its clean-up, count times
-// over; true once each was killed there.
-bool killSavesAtTheirToken(int count, const std::function<bool()> &save, uid_t user = 0)
+// Saves in children (as the user, if given, umask 077), one after another,
+// each stopped holding its token and killed there unless to run on.
+std::vector<std::unique_ptr<ChildProcess>> savesAtTheirToken(int count, const std::function<bool()> &save, uid_t user,
+                                                             bool runOn)
 {
+    std::vector<std::unique_ptr<ChildProcess>> saves;
     for (int i = 0; i < count; ++i) {
-        ChildProcess child;
-        const bool started = child.start([&](ChildProcess &self) {
+        saves.push_back(std::make_unique<ChildProcess>());
+        const bool started = saves.back()->start([&](ChildProcess &self) {
             if (user != 0) {
                 ::umask(077);
                 if (setgid(user) != 0 || setuid(user) != 0)
@@ -126,17 +127,12 @@ bool killSavesAtTheirToken(int count, const std::function<bool()> &save, uid_t u
             });
             return save();
         });
-        if (!started || !child.waitReady())
-            return false;
-        child.kill();
+        if (!started || !saves.back()->waitReady())
+            return {};
+        if (!runOn)
+            saves.back()->kill();
     }
-    return true;
-}
-
-// The save tokens whose lock is in the folder.
-int tokenLocks(const QString &dir)
-{
-    return QDir(dir).entryList({"*.velkor-save-*.lock"}, QDir::Files | QDir::Hidden).size();
+    return saves;
 }
 
 } // namespace
@@ -156,109 +152,63 @@ private slots:
         setAppFileLocation(QString());
     }
 
-    // A save killed between taking its token and its clean-up keeps the
-    // token; a file's every token kept so, its next save frees them and
-    // goes through, leaving nothing but the file.
-    void tokensOfKilledSavesAreFreed_data()
+    // Every token of a file held by saves (another user's in a folder of the
+    // mode given): killed, the next save frees them, or in a sticky folder
+    // fails naming a lock until the owner's does; running, a save fails
+    // naming the file until they end.
+    void tokensOfSavesHeld_data()
     {
         QTest::addColumn<int>("writer");
-        QTest::newRow("settings") << int(saveWriters::Settings);
-        QTest::newRow("project") << int(saveWriters::Project);
-        QTest::newRow("whole file (project list, catalogue)") << int(saveWriters::WholeFile);
-        QTest::newRow("HEX chip file") << int(saveWriters::HexFile);
+        QTest::addColumn<uint>("mode");   // 0: this user's saves
+        QTest::addColumn<bool>("running");
+        QTest::newRow("settings") << int(saveWriters::Settings) << 0u << false;
+        QTest::newRow("project") << int(saveWriters::Project) << 0u << false;
+        QTest::newRow("whole file (project list, catalogue)") << int(saveWriters::WholeFile) << 0u << false;
+        QTest::newRow("HEX chip file") << int(saveWriters::HexFile) << 0u << false;
+        QTest::newRow("another user's, shared folder") << int(saveWriters::WholeFile) << 0777u << false;
+        QTest::newRow("another user's, sticky folder") << int(saveWriters::WholeFile) << 01777u << false;
+        QTest::newRow("running in another process") << int(saveWriters::WholeFile) << 0u << true;
     }
-    void tokensOfKilledSavesAreFreed()
+    void tokensOfSavesHeld()
     {
         QFETCH(int, writer);
-        QTemporaryDir folder;
-        setAppFileLocation(folder.path());
-        const QString path = writer == saveWriters::Settings ? settingsFilePath() : folder.filePath("target");
-        const auto save = [&](int version, QString *reason = nullptr) {
-            return saveWriters::save(saveWriters::Writer(writer), path, version, reason);
-        };
-        QVERIFY(killSavesAtTheirToken(32, [&] { return save(0); }));
-        QCOMPARE(tokenLocks(folder.path()), 32);
-        QString reason;
-        QVERIFY2(save(1, &reason), qPrintable(reason));
-        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                 QStringList{QFileInfo(path).fileName()});
-    }
-
-    // Every token held by saves that run in another instance: a save fails
-    // naming the file in the language of the interface, and goes through
-    // once they have ended.
-    void tokensOfRunningSavesFailTheSave()
-    {
-        QTemporaryDir folder;
-        const QString path = folder.filePath("list.lst");
-        ChildProcess other;
-        QVERIFY(other.start([&](ChildProcess &self) {
-            std::vector<std::unique_ptr<TSaveFile>> saves(32);
-            for (auto &save : saves)
-                if (!(save = std::make_unique<TSaveFile>(path))->open(QIODevice::WriteOnly))
-                    return false;
-            self.ready();
-            self.waitGo();
-            return true;
-        }));
-        QVERIFY(other.waitReady());
-        const QString refused = NumberedLanguage::textWithArguments(MSG_SAVE_TOKENS_LIVE).arg(path);
-        QCOMPARE(TSaveFile::openProblem(path), refused);
-        QString reason;
-        QVERIFY(!writeWholeFile(path, "x", &reason));
-        QCOMPARE(reason, refused);
-        other.go();
-        QCOMPARE(other.wait(), 0);
-        QVERIFY2(writeWholeFile(path, "x", &reason), qPrintable(reason));
-    }
-
-    // Another user's saves (umask 077) killed so, every token: in a folder
-    // that lets a third user remove others' files, that user's save frees
-    // them; in one that does not (sticky), it fails saying so and naming
-    // the file, and the owner's next save frees them.
-    void tokensOfAnotherUsersKilledSaves_data()
-    {
-        QTest::addColumn<uint>("mode");
-        QTest::newRow("shared folder") << 0777u;
-        QTest::newRow("sticky folder") << 01777u;
-    }
-    void tokensOfAnotherUsersKilledSaves()
-    {
         QFETCH(uint, mode);
-        if (geteuid() != 0)
+        QFETCH(bool, running);
+        if (mode != 0 && geteuid() != 0)
             QSKIP("acting as two other users takes root");
         QTemporaryDir folder;
-        QVERIFY(::chmod(QFile::encodeName(folder.path()).constData(), mode) == 0);
-        const QString path = folder.filePath("list.lst");
-        const uid_t owner = 65533, third = 65534;
-        QVERIFY(killSavesAtTheirToken(32, [&] { return writeWholeFile(path, "owner's"); }, owner));
-        QCOMPARE(tokenLocks(folder.path()), 32);
-        // What a save as the user says (empty: it went through).
-        const auto saveAs = [&](uid_t user, const QByteArray &bytes) {
-            const QString said = QDir::temp().filePath(QString("said-%1").arg(getpid()));
+        setAppFileLocation(folder.path());
+        QVERIFY(mode == 0 || ::chmod(QFile::encodeName(folder.path()).constData(), mode) == 0);
+        const QString path = writer == saveWriters::Settings ? settingsFilePath() : folder.filePath("target");
+        const uid_t owner = mode != 0 ? 65533 : 0, third = mode != 0 ? 65534 : 0;
+        // A save as the user: true when it went through, or failed saying what starts so.
+        const auto saveAs = [&](uid_t user, const QString &said) {
             ChildProcess child;
-            if (child.start([&](ChildProcess &) {
-                    QString reason = "not run";
-                    const bool ok = setgid(user) == 0 && setuid(user) == 0 && writeWholeFile(path, bytes, &reason);
-                    return writeBytes(said, ok ? QByteArray() : reason.toUtf8());
-                }))
-                child.wait();
-            const QByteArray reason = fileBytes(said);
-            QFile::remove(said);
-            return QString::fromUtf8(reason);
+            return child.start([&](ChildProcess &) {
+                       QString reason;
+                       const bool saved = (user == 0 || (setgid(user) == 0 && setuid(user) == 0))
+                                          && saveWriters::save(saveWriters::Writer(writer), path, 1, &reason);
+                       return saved == said.isEmpty() && reason.startsWith(said);
+                   })
+                   && child.wait() == 0;
         };
-        const QString refused = saveAs(third, "third's");
-        if (mode == 0777u) {
-            QCOMPARE(refused, QString());
-            QCOMPARE(fileBytes(path), QByteArray("third's"));
-        } else {
-            // The file, then one of the owner's locks.
-            const QString head =
-                NumberedLanguage::textWithArguments(MSG_SAVE_TOKENS_KEPT).arg(path, QString()).chopped(1);
-            QVERIFY2(refused.startsWith(head) && refused.endsWith(".lock]"), qPrintable(refused));
-            QCOMPARE(saveAs(owner, "owner's"), QString());
+        const auto saves = savesAtTheirToken(32, [&] { return saveWriters::save(saveWriters::Writer(writer), path, 0); },
+                                             owner, running);
+        QCOMPARE(int(saves.size()), 32);
+        if (running) {
+            const QString live = NumberedLanguage::textWithArguments(MSG_SAVE_TOKENS_LIVE).arg(path);
+            QCOMPARE(TSaveFile::openProblem(path), live);
+            QVERIFY(saveAs(0, live));
+            for (const auto &save : saves) {
+                save->go();
+                QCOMPARE(save->wait(), 0);
+            }
         }
-        QCOMPARE(tokenLocks(folder.path()), 0);
+        if (mode == 01777u)
+            QVERIFY(saveAs(third, NumberedLanguage::textWithArguments(MSG_SAVE_TOKENS_KEPT).arg(path, QString()).chopped(1)));
+        QVERIFY(saveAs(mode == 01777u ? owner : third, QString()));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QFileInfo(path).fileName()});
     }
 
     // Each writer saves two versions in turn, over and over, in a child

@@ -859,8 +859,7 @@ private slots:
             TData params;
             QString error;
         };
-        // Silence last: an answer given up on leaves the port's next run
-        // unsure whose answer an echo that differs is.
+        // Silence last: an answer given up on leaves the next run in doubt.
         const Case cases[] = {
             {"error reply", 3, false, 0, CMD_FLASH_FILE_READ, fileRead, msg(TSerialPort::MSG_PROG_ERROR_FIRST + 8)},
             {"lost sync", 0, false, 2, CMD_FUSE_WRITE, {{REG_DATA, "E2D9FF"}}, msg(MSG_NOT_ECHOED)},
@@ -996,9 +995,8 @@ private slots:
         QVERIFY(onWire);
         QCOMPARE(record(fuseRead).value(REG_DATA).toString(), QStringLiteral("E2D9FF"));
 
-        // The stored value reaches the form as what a run stored (as the page
-        // shows it), and only that of the read command the form was built
-        // for; the summary leaves the form alone.
+        // A run's stored value reaches the form of its own read only; the
+        // summary leaves the form alone.
         QCOMPARE(hexEdit->value(), shown);
         QCOMPARE(device->cmdParamText(record(fuseRead), form), QStringLiteral("E2D9FF"));
         TData other = record(lockRead);

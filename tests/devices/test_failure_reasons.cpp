@@ -94,12 +94,9 @@ bool meets(Fault fault, const char *family, const QString &code)
 }
 constexpr quint16 ERROR_CODE = 8;
 
-// What became of an answer of the run before: none owed, answered after
-// the run gave up on it (as the next request came), or never.
-enum Earlier { NoneOwed, AnsweredLate, NeverAnswered };
-// What differs on the next runs: nothing, the programmer's interface code,
-// the chip's JEDEC ID, the size of every read's answer.
-enum Spoil { Nothing, OtherInterface, OtherChip, ShortReads };
+// An answer of the run before, and what differs on the runs after it.
+constexpr int NoneOwed = 0, AnsweredLate = 1, NeverAnswered = 2;
+constexpr int Nothing = 0, OtherInterface = 1, OtherChip = 2, ShortReads = 3;
 
 QString msg(int n)
 {
@@ -710,58 +707,39 @@ private slots:
             QCOMPARE(banner, expected);
     }
 
-    // An answer that comes after the run gave up on its request, and the
-    // configuration run again at once: that run's first request takes the
-    // late answer for its own, as the protocol numbers no request. Where an
-    // answer may be one owed to an earlier request (an owed answer was
-    // given up on, or it has not the size of its request's answer) the run
-    // says that the programmer answered late or out of step, never that it
-    // is another programmer or holds another chip or other bytes; the run
-    // after it, in step, succeeds or gives the true reason.
+    // After an answer given up on (it may come in place of the next one), or
+    // over one of another size, a run says the programmer answered out of
+    // step, not that it or the chip or bytes differ; the next run, in step,
+    // gives the true reason.
     void lateAnswers_data()
     {
         QTest::addColumn<QString>("code");
-        QTest::addColumn<TData>("values");
         QTest::addColumn<int>("earlier");
         QTest::addColumn<int>("earlierCode");
         QTest::addColumn<int>("spoil");
         QTest::addColumn<QString>("second");
         QTest::addColumn<QString>("third");
         const QString outOfStep = msg(TSerialPort::MSG_OUT_OF_STEP);
-        const TData bytes{{DATA_ADDR_DEVICE, 0}, {DATA_DATA, QStringLiteral("11 22 33")}};
-        const QString otherChip = QStringLiteral("   Device: %1\nSignature: EF4015")
-                                      .arg(findSignatureName(DEVICES + QStringLiteral("/25xx"), QStringLiteral("EF4015")));
-        const struct
-        {
-            const char *row;
-            const char *code;
-            TData values;
-            Earlier earlier;
-            int earlierCode;
-            Spoil spoil;
-            QString second, third;
-        } rows[] = {
-            {"a write answered late", CMD_DATA_WRITE, bytes, AnsweredLate, 4, Nothing,
-             TSerialPort::sizeMisfitText(0, 2), QString()},
-            {"a read answered late", CMD_DATA_READ, bytes, AnsweredLate, 3, Nothing, outOfStep, QString()},
-            {"an answer lost, then another programmer", CMD_DATA_READ, bytes, NeverAnswered,
-             TProtocol::PROG_INTERFACE, OtherInterface, outOfStep, msg(TDevToolsExec::MSG_WRONG_PROGRAMMER)},
-            {"an answer lost, then other bytes", CMD_DATA_VERIFY, bytes, NeverAnswered, 3, Nothing, outOfStep,
-             verifyMismatchText(0, 0x11, 0xFF)},
-            {"an answer lost, then another chip", CMD_IDENT, TData(), NeverAnswered, 3, OtherChip, outOfStep, otherChip},
-            {"none owed, another programmer", CMD_DATA_READ, bytes, NoneOwed, 0, OtherInterface,
-             msg(TDevToolsExec::MSG_WRONG_PROGRAMMER), msg(TDevToolsExec::MSG_WRONG_PROGRAMMER)},
-            {"none owed, reads of another size", CMD_DATA_READ, bytes, NoneOwed, 0, ShortReads,
-             TSerialPort::sizeMisfitText(1, 3), TSerialPort::sizeMisfitText(1, 3)},
-        };
-        for (const auto &r : rows)
-            QTest::newRow(r.row) << QString::fromLatin1(r.code) << r.values << int(r.earlier) << r.earlierCode
-                                 << int(r.spoil) << r.second << r.third;
+        const QString wrong = msg(TDevToolsExec::MSG_WRONG_PROGRAMMER);
+        const QString ok = QStringLiteral("succeeded");
+        QTest::newRow("a write answered late") << CMD_DATA_WRITE << AnsweredLate << 4 << Nothing
+                                               << TSerialPort::sizeMisfitText(0, 2) << ok;
+        QTest::newRow("a read answered late") << CMD_DATA_READ << AnsweredLate << 3 << Nothing << outOfStep << ok;
+        QTest::newRow("an answer lost, then another programmer") << CMD_DATA_READ << NeverAnswered
+            << int(TProtocol::PROG_INTERFACE) << OtherInterface << outOfStep << wrong;
+        QTest::newRow("an answer lost, then other bytes") << CMD_DATA_VERIFY << NeverAnswered << 3 << Nothing
+                                                          << outOfStep << verifyMismatchText(0, 0x11, 0xFF);
+        QTest::newRow("an answer lost, then another chip") << CMD_IDENT << NeverAnswered << 3 << OtherChip << outOfStep
+            << QStringLiteral("   Device: %1\nSignature: EF4015")
+                   .arg(findSignatureName(DEVICES + QStringLiteral("/25xx"), QStringLiteral("EF4015")));
+        QTest::newRow("none owed, another programmer") << CMD_DATA_READ << NoneOwed << 0 << OtherInterface << wrong
+                                                       << wrong;
+        QTest::newRow("none owed, reads of another size") << CMD_DATA_READ << NoneOwed << 0 << ShortReads
+            << TSerialPort::sizeMisfitText(1, 3) << TSerialPort::sizeMisfitText(1, 3);
     }
     void lateAnswers()
     {
         QFETCH(QString, code);
-        QFETCH(TData, values);
         QFETCH(int, earlier);
         QFETCH(int, earlierCode);
         QFETCH(int, spoil);
@@ -771,7 +749,8 @@ private slots:
         const int cfg = dataPrj.addCfg(QStringLiteral("l"), QString());
         IDevice *device = configure(cfg, QStringLiteral("W25Q80DV"), QStringLiteral("25xx/w25q80dv.dev"));
         QVERIFY(device);
-        addCmd(cfg, code.toLatin1().constData(), values, device);
+        addCmd(cfg, qPrintable(code),
+               code == QLatin1String(CMD_IDENT) ? TData() : TData{{DATA_ADDR_DEVICE, 0}, {DATA_DATA, "11 22 33"}}, device);
         if (earlier != NoneOwed) {
             fake->addFault((earlier == AnsweredLate ? FakeFault::late() : FakeFault::silence()).onCode(quint8(earlierCode)));
             QCOMPARE(failure(cfg), msg(TSerialPort::MSG_LINK_FAILED));
@@ -781,7 +760,7 @@ private slots:
         else if (spoil == ShortReads)
             fake->addFault(FakeFault::rawReply(TProtocol::frame(0, "\x11")).onCode(3).times(FakeFault::ALWAYS));
         QCOMPARE(failure(cfg), second);
-        QCOMPARE(failure(cfg), third.isEmpty() ? QStringLiteral("succeeded") : third);
+        QCOMPARE(failure(cfg), third);
     }
 
     // Status registers of the shipped chips. The write sends one instruction

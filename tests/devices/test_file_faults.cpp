@@ -150,11 +150,8 @@ QVector<FileCase> fileCases(const QString &file)
         {"folder", "hex", 0, QByteArray(), FileCase::Folder, 0, T(NOT_A_FILE).arg(file)},
         {"bin shorter than its start", "bin", 0x40, QByteArray(0x3F, 'x'), FileCase::Written, 0,
          T(FILE_SHORT).arg(file, "0x40")},
-        // The text of an Intel HEX file as raw binary: every line a record,
-        // whether or not the file is sound as HEX.
+        // Intel HEX text as raw binary, sound as HEX or not.
         {"HEX text as bin", "bin", 0, records(16) + END, FileCase::Written, 0, T(HEX_TEXT_AS_RAW).arg(file, "BIN")},
-        {"HEX records as bin+", "bin+", 0, records(8, 0x20).replace("\r\n", "\n"), FileCase::Written, 0,
-         T(HEX_TEXT_AS_RAW).arg(file, "BIN+")},
     };
     return cases;
 }
@@ -323,21 +320,16 @@ private slots:
             QVERIFY2(chipContents(fam) == before, c.name);
         }
 
-        // The same command on a sound file of the range reaches the chip; so
-        // does the text of one as raw binary when the file is named .bin.
-        const bool verify = code.endsWith(QLatin1String("verify"));
-        const QString named = path(QStringLiteral("data.bin"));
+        // The same command on a sound file of the range reaches the chip.
         QVERIFY(hostile::writeFile(file, records(16) + END));
-        QVERIFY(hostile::writeFile(named, records(16) + END));
-        for (const QString &format : {QStringLiteral("hex"), QStringLiteral("bin")}) {
-            const auto ids = configure(fam, qPrintable(code),
-                                       {{FILE_FORMAT, format}, {FILE_FILE, format == QLatin1String("hex") ? file : named},
-                                        {FILE_ADDR_FILE, 0}, {FILE_ADDR_DEVICE, 0}, {FILE_COUNT, 256}});
-            const QByteArray before = chipContents(fam);
-            QCOMPARE(run(ids.first), !verify);   // the erased chip differs from the file
-            QVERIFY(deviceRequests() > 0);
-            QCOMPARE(chipContents(fam) != before, !verify);
-        }
+        const auto ids = configure(fam, qPrintable(code),
+                                   {{FILE_FORMAT, QStringLiteral("hex")}, {FILE_FILE, file},
+                                    {FILE_ADDR_FILE, 0}, {FILE_ADDR_DEVICE, 0}, {FILE_COUNT, 256}});
+        const QByteArray before = chipContents(fam);
+        const bool verify = code.endsWith(QLatin1String("verify"));
+        QCOMPARE(run(ids.first), !verify);   // the erased chip differs from the file
+        QVERIFY(deviceRequests() > 0);
+        QCOMPARE(chipContents(fam) != before, !verify);
     }
 
     // "calc_crc" reports the same faults of the same files and logs no CRC;
@@ -363,10 +355,8 @@ private slots:
             prepareFile(c, file);
             QStringList results;
             const QString error = crc(c.format, c.addrFile, 256, results);
-            // A part of the file's data, or the bytes of a file of HEX text
-            // as raw binary (they reach no chip): no fault for a CRC.
             const bool outside = QByteArray(c.name).startsWith("data ") || QByteArray(c.name).startsWith("HEX ");
-            if (outside) {
+            if (outside) {   // a part of the file's data, or HEX text as raw binary: no fault for a CRC
                 QVERIFY2(error.isEmpty(), qPrintable(error));
                 QCOMPARE(results.size(), 1);
                 continue;

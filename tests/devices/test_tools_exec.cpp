@@ -616,8 +616,7 @@ private slots:
             QVERIFY(p.at(i) > p.at(i - 1));
     }
 
-    // A run's stored counter reaches the open form of that command only (as
-    // the page shows what a run stored).
+    // A run's stored counter reaches the open form of that command only.
     void counterSummaryUpdatesItsOwnForm()
     {
         TDevTools tools(GROUP_TOOLS, TData());

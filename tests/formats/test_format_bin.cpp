@@ -6,7 +6,6 @@
 #include "core/TLang.h"
 #include "formats/format_messages.h"
 
-#include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -59,10 +58,8 @@ private slots:
         QCOMPARE(fileBytes(p), QByteArray("\0\0ab", 4));
     }
 
-    // Asked to (the chip commands), a raw binary read refuses a file that
-    // is Intel HEX text, every line a record, unless it is named .bin; its
-    // open and its check alike. A file of other bytes, a .bin name and a
-    // read not asked to take the file's bytes.
+    // Asked to (the chip commands), a raw binary open and check refuse
+    // Intel HEX text, every line a record, unless it is named .bin.
     void hexTextReadAsRawBinary_data()
     {
         QTest::addColumn<QString>("name");
@@ -84,19 +81,16 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QByteArray, bytes);
         QFETCH(bool, refused);
-        const QString p = path(QStringLiteral("text/") + name);
-        QVERIFY(QDir().mkpath(path(QStringLiteral("text"))));
+        const QString p = path(name);
         QVERIFY(writeBytes(p, bytes));
-        for (const char *format : {"bin", "bin+"}) {
-            for (int pass = 0; pass < 3; ++pass) {
-                TFormat f(QLatin1String(format), p, 0, 0, 255, 16);
+        for (const QString format : {"bin", "bin+"}) {
+            for (int pass = 0; pass < 3; ++pass) {   // an open, then refusing: an open, a check
+                TFormat f(format, p, 0, 0, 255, 16);
                 f.setHexTextRefused(pass > 0);
                 const bool opened = pass == 2 ? f.check() : f.open(0);
                 QCOMPARE(opened, !(refused && pass > 0));
                 if (!opened)
-                    QCOMPARE(f.errorString(), lang.text(fmtmsg::HEX_TEXT_AS_RAW).arg(p, QString::fromLatin1(format).toUpper()));
-                else if (pass < 2)
-                    QVERIFY(f.close());
+                    QCOMPARE(f.errorString(), lang.text(fmtmsg::HEX_TEXT_AS_RAW).arg(p, format.toUpper()));
             }
         }
     }

@@ -269,41 +269,36 @@ private slots:
         QCOMPARE(payload, hex("0100"));
     }
 
-    // An owed answer given up on may still come in place of a later one:
-    // the link says so of an answer a check refuses, and so does the port's
-    // next link where it takes over answers still owed. One taken off the
-    // line in time leaves no doubt.
+    // After an owed answer was given up on, the link and the port's next one
+    // say an answer a check refuses may be it; one taken in time leaves none.
     void givingUpOnAnOwedAnswerIsRemembered_data()
     {
-        QTest::addColumn<int>("owedAnswer");   // FakeFault::Held: comes in time; Late; Silence: never
-        QTest::addColumn<bool>("nextUnanswered");
-        QTest::addColumn<bool>("doubt");
-        QTest::newRow("taken in time") << int(FakeFault::Held) << false << false;
-        QTest::newRow("came as the next answer") << int(FakeFault::Late) << false << true;
-        QTest::newRow("never came, the next one neither: the next link") << int(FakeFault::Silence) << true << true;
+        QTest::addColumn<int>("owedAnswer");
+        QTest::newRow("taken in time") << int(FakeFault::Held);
+        QTest::newRow("came as the next answer") << int(FakeFault::Late);
+        QTest::newRow("never came, the next neither: the next link") << int(FakeFault::Silence);
     }
     void givingUpOnAnOwedAnswerIsRemembered()
     {
         QFETCH(int, owedAnswer);
-        QFETCH(bool, nextUnanswered);
-        QFETCH(bool, doubt);
         FakeFault fault;
         fault.kind = FakeFault::Kind(owedAnswer);
         fake->addFault(fault.onCode(TProtocol::PROG_IDENT));
-        if (nextUnanswered)
-            fake->addFault(FakeFault::silence().onCode(TProtocol::PROG_INTERFACE));
         QByteArray payload;
         QVERIFY(!port->transaction(TProtocol::PROG_IDENT, payload));
         if (owedAnswer == FakeFault::Held) {
             QVERIFY(fake->waitHeld(1000));
             fake->releaseHeld();
         }
-        QCOMPARE(port->transaction(TProtocol::PROG_INTERFACE, payload), !nextUnanswered);
-        if (nextUnanswered) {
+        const bool never = owedAnswer == FakeFault::Silence;
+        if (never)
+            fake->addFault(FakeFault::silence().onCode(TProtocol::PROG_INTERFACE));
+        QCOMPARE(port->transaction(TProtocol::PROG_INTERFACE, payload), !never);
+        if (never) {
             port.reset(new TSerialPort);
             QVERIFY(port->openPort(fake->portName(), QIODevice::ReadWrite));
         }
-        QCOMPARE(port->misfitText(QStringLiteral("other")), doubt ? msg(TSerialPort::MSG_OUT_OF_STEP) : QStringLiteral("other"));
+        QCOMPARE(port->misfitText(QStringLiteral("other")), owedAnswer != FakeFault::Held ? msg(TSerialPort::MSG_OUT_OF_STEP) : QStringLiteral("other"));
     }
 
     void errorRepliesKeepTheLinkUp_data()

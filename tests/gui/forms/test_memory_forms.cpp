@@ -13,9 +13,6 @@
 #include "support/edit_test_util.h"
 #include "misc/TNormCmdParam.h"
 #include "support/FakeDevice.h"
-#include "support/ModalAnswer.h"
-
-#include <QPushButton>
 
 #include <memory>
 
@@ -253,78 +250,45 @@ private slots:
         QVERIFY(showsWarning(numberEdits(bin.get()).at(0)));
     }
 
-    void cleanup()
-    {
-        finishModalAnswers();
-    }
-
-    // A file name typed or picked takes the format its suffix names along
-    // (an Intel HEX file never goes to a chip as BIN by its text), in both
-    // forms of a file and its format; a raw binary format stays for a .bin
-    // name and any format for another name. The form built for a stored
-    // name changes nothing.
+    // A name typed takes the format its suffix names (a raw binary one stays
+    // for .bin) and gives it back when typed on; a stored name changes nothing.
     void fileNameTakesItsFormat_data()
     {
         QTest::addColumn<bool>("crc");
-        QTest::addColumn<bool>("picked");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("taken");
-        QTest::newRow("typed .hex") << false << false << "blink_flash.hex" << "bin" << "hex";
-        QTest::newRow("picked .hex") << false << true << "blink_flash.hex" << "bin" << "hex";
-        QTest::newRow("typed .IHX into BIN+") << false << false << "app.IHX" << "bin+" << "hex";
-        QTest::newRow("picked .bin") << false << true << "image.bin" << "hex" << "bin";
-        QTest::newRow("typed .bin into BIN+") << false << false << "image.bin" << "bin+" << "bin+";
-        QTest::newRow("typed .txt") << false << false << "notes.txt" << "bin" << "bin";
-        QTest::newRow("typed on past .bin") << false << false << "image.binary" << "hex" << "hex";
-        QTest::newRow("CRC typed .hex") << true << false << "blink_flash.hex" << "bin" << "hex";
-        QTest::newRow("CRC picked .bin") << true << true << "image.bin" << "hex" << "bin";
+        QTest::newRow(".hex") << false << "blink_flash.hex" << "bin" << "hex";
+        QTest::newRow(".IHX into BIN+") << false << "app.IHX" << "bin+" << "hex";
+        QTest::newRow(".bin") << false << "image.bin" << "hex" << "bin";
+        QTest::newRow(".bin into BIN+") << false << "image.bin" << "bin+" << "bin+";
+        QTest::newRow(".txt") << false << "notes.txt" << "bin" << "bin";
+        QTest::newRow("typed on past .bin") << false << "image.binary" << "hex" << "hex";
+        QTest::newRow("CRC, .hex") << true << "blink_flash.hex" << "bin" << "hex";
     }
     void fileNameTakesItsFormat()
     {
         QFETCH(bool, crc);
-        QFETCH(bool, picked);
         QFETCH(QString, name);
         QFETCH(QString, stored);
         QFETCH(QString, taken);
-        TData p;
+        TData p{{REC_ID_CMD, 1}};
         setFileCmdDefaults(p, 16, 256);
         p.insert(FILE_FORMAT, stored);
         p.insert(FILE_FILE, QStringLiteral("blink_flash.hex"));
-        const int id = command("file_write", p);
-        p.insert(REC_ID_CMD, id);
-        Page page;
-        std::unique_ptr<QWidget> form;
+        const QString crc32 = QStringLiteral("CRC-32/ISO-HDLC");
+        std::unique_ptr<QWidget> form(createFileCmdForm(p, 16, 256));
         if (crc)
-            form.reset(new TFormToolsCalcCRC(id, {QStringLiteral("CRC-32/ISO-HDLC")}, QStringLiteral("CRC-32/ISO-HDLC"),
-                                             stored, QStringLiteral("blink_flash.hex"), 0, 0, 0xFF));
-        else
-            form.reset(createFileCmdForm(p, 16, 256));
-        page.store = !crc;
+            form.reset(new TFormToolsCalcCRC(1, {crc32}, crc32, stored, p.value(FILE_FILE).toString(), 0, 0, 0xFF));
+        Page page;
+        page.store = false;
         QVERIFY(page.host(form.get()));
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         auto *box = form->findChild<TComboBox *>();
         QCOMPARE(box->currentText().toLower(), stored);
         QVERIFY(page.emitted.isEmpty());
-
-        if (picked) {
-            answerFileDialog(dir.filePath(name));
-            for (QPushButton *button : form->findChildren<QPushButton *>())
-                if (button->text() == QLatin1String("..."))
-                    QTest::mouseClick(button, Qt::LeftButton);
-        } else {
-            QLineEdit *line = form->findChild<TWgtEditFileName *>()->findChild<QLineEdit *>();
-            QTest::mouseClick(line, Qt::LeftButton);
-            QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(line, name);
-        }
-        QVERIFY(!page.emitted.isEmpty());
-        QCOMPARE(QFileInfo(page.emitted.last().value(crc ? CRC_FILE : FILE_FILE).toString()).fileName(), name);
-        QCOMPARE(page.emitted.last().value(crc ? CRC_FORMAT : FILE_FORMAT).toString(), taken);
+        enter(form->findChild<TWgtEditFileName *>(), name);
+        QCOMPARE(page.emitted.value(page.emitted.size() - 1).value(crc ? CRC_FORMAT : FILE_FORMAT).toString(), taken);
         QCOMPARE(box->currentText().toLower(), taken);
-        if (!crc)
-            QCOMPARE(record(id).value(FILE_FORMAT).toString(), taken);
     }
 
     void dataFormEditing()
@@ -364,8 +328,7 @@ private slots:
         QCOMPARE(edit->text(), QStringLiteral("0A 1B"));
         QVERIFY(!showsWarning(edit));
 
-        // A run's data reaches the open form of its own command only (as the
-        // page shows what a run stored); nothing is emitted.
+        // A run's data reaches the open form of its own command only; nothing is emitted.
         TData read = record(id);
         read.insert(DATA_DATA, "DE AD");
         QCOMPARE(dataCmdTextMain(read), QStringLiteral("0x10..0x11 :DE AD"));

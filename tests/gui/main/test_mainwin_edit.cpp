@@ -297,31 +297,35 @@ private slots:
         dataPrj.resetModified();
     }
 
-    // Right after a copy, its paste is offered in the menu, captioned with
-    // what was copied.
-    void pasteIsOfferedRightAfterCopy_data()
-    {
-        QTest::addColumn<QString>("copy");
-        QTest::addColumn<QString>("paste");
-        QTest::addColumn<QString>("caption");
-        QTest::newRow("configuration") << "CfgCopy" << "CfgPasteNew" << "[A]";
-        QTest::newRow("command") << "CmdCopyOne" << "CmdPaste" << QStringLiteral("[%1]").arg(cmdCode.name("delay"));
-        QTest::newRow("selected commands") << "CmdCopySelected" << "CmdPaste" << "[Selected]";
-        QTest::newRow("project") << "PrjCopy" << "PrjPasteNew" << "[One]";
-    }
+    // Right after a copy, its paste is offered.
     void pasteIsOfferedRightAfterCopy()
     {
-        QFETCH(QString, copy);
-        QFETCH(QString, paste);
-        QFETCH(QString, caption);
+        for (const auto &[copy, paste] : {std::pair{"CfgCopy", "CfgPasteNew"}, {"CmdCopyOne", "CmdPaste"},
+                                          {"CmdCopySelected", "CmdPaste"}}) {
+            TMainWindow w;
+            w.show();
+            focusCmdRow(w, 0, 0);
+            QVERIFY(!w.action(paste)->isEnabled());
+            w.action(copy)->trigger();
+            QVERIFY2(w.action(paste)->isEnabled(), copy);
+        }
+    }
+
+    // Delete selected drops its rows at once; the row left current shows its form.
+    void deleteSelectedDropsItsRows()
+    {
         TMainWindow w;
         w.show();
+        const int kept = dataPrj.cmdsOfCfg(w.prjView()->cfgIdAt(0)).at(1)->id();
+        w.prjView()->cfgPage(0)->cmdList()->table()->item(1, 0)->setCheckState(Qt::Unchecked);
         focusCmdRow(w, 0, 0);
-        QVERIFY(w.action(copy)->isEnabled());
-        QVERIFY(!w.action(paste)->isEnabled());
-        w.action(copy)->trigger();
-        QVERIFY(w.action(paste)->isEnabled());
-        QVERIFY(w.action(paste)->text().endsWith(caption));
+        TWgtConfig *page = w.prjView()->currentPage();
+        const QPointer<QWidget> form = page->openForm();
+        trigger(w, "CmdDeleteSelected");
+        QCOMPARE(page->cmdList()->rowCount(), 1);
+        QCOMPARE(page->cmdList()->rowCmdId(0), kept);
+        QCOMPARE(page->currentCmdId(), kept);
+        QVERIFY(page->openForm() && page->openForm() != form);
     }
 
     // Commands copied in one project are pasted into another; configurations

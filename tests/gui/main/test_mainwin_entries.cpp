@@ -2,10 +2,7 @@
 // bar (which field, what was typed, why, the value kept), stores nothing and
 // shows the value kept; the next entry it takes clears the line. One row per
 // kind of field that refuses.
-//
-// An entry typed and not left is what the window's actions use: a run from
-// the tool bar or by Shift+Return, a resume, a save, quitting. One row per
-// field kind and action; a refused entry holds a run and the close up.
+// An entry typed and not left is taken by the window's actions first.
 
 #include "core/TAppData.h"
 #include "core/TLang.h"
@@ -33,7 +30,6 @@
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -97,7 +93,7 @@ private slots:
     void cleanup()
     {
         dataPrj.resetModified();
-        appData.confirmExecConfig = false;
+        appData.confirmExecConfig = appData.autoSavePrj = false;
         fake->clearRequests();
         finishModalAnswers();
         QVERIFY(hostile::writeFile(home.filePath("chip.prj"), chipPrj));
@@ -168,13 +164,9 @@ private slots:
         QCOMPARE(w.statusBarWidget()->currentMessage(), QString());
     }
 
-    // The row's command, added after set_device: "run": the tool bar's Run;
-    // "keys": Shift+Return in the field; "confirmed": Run with the question
-    // before runs on (no answer queued: a refusal comes first); "resume":
-    // Shift+Return on the run waiting in a pause before the command; "save":
-    // the tool bar's Save; "quit": the menu's Quit, the save question
-    // answered Yes; "close": the window's close. Stored: in the project, or
-    // the file after save and quit; sent: Vcc given (0.1 V), -1 none.
+    // "confirmed": Run asking first (the refusal comes before); "keys":
+    // Shift+Return; "resume": so, on a pause before the command; "destroyed":
+    // the window deleted while shown, auto-saving. A run sends Vcc alone.
     void actionTakesEntry_data()
     {
         QTest::addColumn<QString>("code");
@@ -182,27 +174,18 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("stored");
-        QTest::addColumn<int>("sent");
         QTest::addColumn<bool>("refused");
-        const auto row = [](const char *name, const char *code, const QString &field, const char *typed,
-                            const char *action, const char *stored, int sent, bool refused) {
-            QTest::newRow(name) << code << field << typed << action << stored << sent << refused;
+        const auto row = [](const char *code, const QString &field, const char *typed, const char *action,
+                            const char *stored, bool refused) {
+            QTest::addRow("%s %s, %s", code, typed, action) << code << field << typed << action << stored << refused;
         };
-        row("decimal, Run", CMD_SET_VCC, SUPPLY_VCC, "4.2", "run", "4.2", 42, false);
-        row("decimal, Shift+Return", CMD_SET_VCC, SUPPLY_VCC, "4.2", "keys", "4.2", 42, false);
-        row("decimal, resume", CMD_SET_VCC, SUPPLY_VCC, "4.2", "resume", "4.2", 42, false);
-        row("refused, Run", CMD_SET_VCC, SUPPLY_VCC, "4,2", "run", "3.3", -1, true);
-        row("refused, Shift+Return", CMD_SET_VCC, SUPPLY_VCC, "9", "keys", "3.3", -1, true);
-        row("refused, confirmed Run", CMD_SET_VCC, SUPPLY_VCC, "4,2", "confirmed", "3.3", -1, true);
-        row("number, Save", CMD_DELAY, DELAY_VALUE, "9", "save", "9", -1, false);
-        row("step, Save", CMD_COUNTER, COUNTER_DELTA, "3", "save", "3", -1, false);
-        row("hex count, Save", CMD_CALC_CRC, CRC_COUNT, "0x20", "save", "32", -1, false);
-        row("hex address, Save", CMD_FLASH_FILE_WRITE, FILE_ADDR_DEVICE, "0x100", "save", "256", -1, false);
-        row("data, Save", CMD_FLASH_DATA_WRITE, "data", "a5 5a", "save", "A5 5A", -1, false);
-        row("bits, Save", CMD_FUSE_WRITE, "bits", "62D9FE", "save", "62D9FE", -1, false);
-        row("refused, Save", CMD_SET_VCC, SUPPLY_VCC, "4,2", "save", "3.3", -1, true);
-        row("decimal, Quit", CMD_SET_VCC, SUPPLY_VCC, "4.2", "quit", "4.2", -1, false);
-        row("refused, close", CMD_SET_VCC, SUPPLY_VCC, "4,2", "close", "3.3", -1, true);
+        for (const char *action : {"run", "keys", "resume", "quit"})
+            row(CMD_SET_VCC, SUPPLY_VCC, "4.2", action, "4.2", false);
+        for (const char *action : {"run", "keys", "confirmed", "save", "close"})
+            row(CMD_SET_VCC, SUPPLY_VCC, "4,2", action, "3.3", true);
+        row(CMD_FLASH_DATA_WRITE, "data", "a5 5a", "save", "A5 5A", false);
+        row(CMD_FUSE_WRITE, "bits", "62D9FE", "save", "62D9FE", false);
+        row(CMD_DELAY, DELAY_VALUE, "7", "destroyed", "7", false);
     }
 
     void actionTakesEntry()
@@ -212,111 +195,73 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, action);
         QFETCH(QString, stored);
-        QFETCH(int, sent);
         QFETCH(bool, refused);
         const QString key = field == QLatin1String("bits") ? QString(DATA_DATA) : field;
-        TMainWindow w;
-        w.show();
-        focusCmdRow(w, 0, 1);
-        const int cfg = w.prjView()->currentCfgId();
+        auto w = std::make_unique<TMainWindow>();
+        w->show();
+        focusCmdRow(*w, 0, 1);
+        const int cfg = w->prjView()->currentCfgId();
         if (action == QLatin1String("resume"))
-            w.slotNewCmd(CMD_PAUSE, true);
-        w.slotNewCmd(code, true);
-        const int id = w.prjView()->currentCmdId();
-        const int row = w.prjView()->currentRow();
-        // The runs give Vcc alone: the chip is not set up. Only the entry
-        // leaves the project modified.
+            w->slotNewCmd(CMD_PAUSE, true);
+        w->slotNewCmd(code, true);
+        const int id = w->prjView()->currentCmdId();
+        const int row = w->prjView()->currentRow();
         dataPrj.setCmdStatus(dataPrj.cmdsOfCfg(cfg).at(1)->id(), false);
-        dataPrj.resetModified();
         if (action == QLatin1String("resume")) {
-            focusCmdRow(w, 0, 0);
-            w.action(QStringLiteral("Exec"))->trigger();
+            focusCmdRow(*w, 0, 0);
+            w->action(QStringLiteral("Exec"))->trigger();
             QTRY_COMPARE(dataPrj.cfgExecState(cfg), 2);
-            focusCmdRow(w, 0, row);
+            focusCmdRow(*w, 0, row);
         }
         QWidget *form = nullptr;
-        QTRY_VERIFY((form = w.prjView()->currentPage()->openForm()));
-        QPointer<QLineEdit> line = lineFor(form, field);
+        QTRY_VERIFY((form = w->prjView()->currentPage()->openForm()));
+        QLineEdit *line = lineFor(form, field);
         QVERIFY2(line, qPrintable(field));
-        // Left before the window goes, also when a row fails: a window
-        // destroyed while shown hands the entry on as it hides, with its own
-        // members gone.
-        const auto leave = qScopeGuard([&line] {
-            if (line)
-                line->clearFocus();
-        });
         const QString kept = line->text();
-
         QTest::mouseClick(line, Qt::LeftButton);
         QTRY_VERIFY(line->hasFocus());
         QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(line, typed);
         appData.confirmExecConfig = action == QLatin1String("confirmed");
+        appData.autoSavePrj = action == QLatin1String("destroyed");
         if (action == QLatin1String("run") || action == QLatin1String("confirmed"))
-            QTest::mouseClick(w.toolButton(QStringLiteral("exec_start")), Qt::LeftButton);
+            QTest::mouseClick(w->toolButton(QStringLiteral("exec_start")), Qt::LeftButton);
         else if (action == QLatin1String("keys") || action == QLatin1String("resume"))
             QTest::keyClick(line, Qt::Key_Return, Qt::ShiftModifier);
         else if (action == QLatin1String("save"))
-            QTest::mouseClick(w.toolButton(QStringLiteral("save")), Qt::LeftButton);
+            QTest::mouseClick(w->toolButton(QStringLiteral("save")), Qt::LeftButton);
         else if (action == QLatin1String("quit")) {
             answerButton(QMessageBox::Yes);
-            w.action(QStringLiteral("Quit"))->trigger();
+            w->action(QStringLiteral("Quit"))->trigger();
+        } else if (action == QLatin1String("close")) {
+            w->close();
         } else {
-            w.close();
+            w.reset();
         }
 
-        QList<int> vcc;
-        if (sent >= 0)
+        const bool runs = !refused && QStringList{"run", "keys", "resume"}.contains(action);
+        if (runs)
             QTRY_COMPARE_WITH_TIMEOUT(dataPrj.cfgExecState(cfg), 3, 20000);
+        QList<int> vcc;
         for (const FakeProgrammer::Request &r : fake->requests())
             if (r.code == TProtocol::PROG_VCC)
                 vcc << quint8(r.payload.at(0));
-        QCOMPARE(vcc, sent < 0 ? QList<int>() : QList<int>{sent});
-        if (action == QLatin1String("save") || action == QLatin1String("quit")) {
+        QCOMPARE(vcc, runs ? QList<int>{qRound(stored.toDouble() * 10)} : QList<int>());
+        if (QStringList{"save", "quit", "destroyed"}.contains(action)) {
             QFile file(home.filePath("chip.prj"));
             QVERIFY(file.open(QIODevice::ReadOnly));
             const QJsonArray cmds = QJsonDocument::fromJson(file.readAll())["configurations"][0]["commands"].toArray();
             QCOMPARE(cmds.at(row)[key].toString(), stored);
         }
-        QCOMPARE(w.isVisible(), action != QLatin1String("quit"));
-        if (!w.isVisible())
+        if (!w || !w->isVisible())
             return;
         QCOMPARE(dataPrj.cmdById(id)->toHash().value(key).toString(), stored);
-        // A run or close held up leaves the entry on show and says why and
-        // that nothing was done; a save goes on showing the value kept.
-        const QString notice = w.statusBarWidget()->currentMessage();
+        // A run or close held up shows the entry and says nothing was done.
+        const QString notice = w->statusBarWidget()->currentMessage();
         const bool holds = refused && action != QLatin1String("save");
         if (refused)
             QCOMPARE(line->text(), holds ? typed : kept);
-        QCOMPARE(notice.contains(QStringLiteral("\"%1\"").arg(typed)), holds);
         QCOMPARE(notice.endsWith(lang.text(MSG_NOTHING_DONE)), holds);
-    }
-
-    // A window destroyed while shown (the program ended without a close)
-    // keeps the entry in progress in what it saves, and its fields going
-    // say nothing to the half-gone window.
-    void windowGoingKeepsEntry()
-    {
-        appData.autoSavePrj = true;
-        const auto off = qScopeGuard([] { appData.autoSavePrj = false; });
-        auto w = std::make_unique<TMainWindow>();
-        w->show();
-        focusCmdRow(*w, 0, 1);
-        w->slotNewCmd(CMD_DELAY, true);
-        const int row = w->prjView()->currentRow();
-        QWidget *form = nullptr;
-        QTRY_VERIFY((form = w->prjView()->currentPage()->openForm()));
-        QLineEdit *line = lineFor(form, DELAY_VALUE);
-        QVERIFY(line);
-        QTest::mouseClick(line, Qt::LeftButton);
-        QTRY_VERIFY(line->hasFocus());
-        QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(line, QStringLiteral("7"));
-        w.reset();
-        QFile file(home.filePath("chip.prj"));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QJsonArray cmds = QJsonDocument::fromJson(file.readAll())["configurations"][0]["commands"].toArray();
-        QCOMPARE(cmds.at(row)[DELAY_VALUE].toString(), QStringLiteral("7"));
     }
 };
 

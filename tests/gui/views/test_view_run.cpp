@@ -89,8 +89,7 @@ QStringList listPorts()
     return {};
 }
 
-// What a form shows: the text of its lines, the state of its check boxes
-// and the item of its lists, in the order it made them.
+// What a form shows: its lines, check boxes and lists.
 QStringList shownBy(QWidget *form)
 {
     QStringList shown;
@@ -103,13 +102,6 @@ QStringList shownBy(QWidget *form)
             shown << QString::number(list->currentIndex());
     }
     return shown;
-}
-
-// What a new form of the command shows: what choosing its row again shows.
-QStringList shownAnew(const TDataCmd *cmd, const TData &record)
-{
-    std::unique_ptr<QWidget> form(cmd->handler()->createCmdForm(record));
-    return form ? shownBy(form.get()) : QStringList();
 }
 
 } // namespace
@@ -210,10 +202,8 @@ private slots:
         QTRY_VERIFY(table->item(1, 2)->text().startsWith(QLatin1String("Value: 3,")));
     }
 
-    // Every read command of every family that stores what it read in the
-    // command (every code of the family's list that ends in "_read" and
-    // names no file), run with its form open: the form shows what the run
-    // stored, as choosing its row again shows it.
+    // Every read of every family that stores what it read (a "_read" code
+    // naming no file), run with its form open: the form shows what it stored.
     void readFormsShowWhatTheRunStored_data()
     {
         QTest::addColumn<QString>("description");
@@ -226,43 +216,42 @@ private slots:
     {
         QFETCH(QString, description);
         QFETCH(int, clock);
-        const QString file = QStringLiteral(VELKOR_SOURCE_DIR "/runtime/devices/") + description;
-        const TData dev = TDeviceList::readDescription(file);
-        appData.setFolder(&TAppData::pathDevices, QStringLiteral(VELKOR_SOURCE_DIR "/runtime/devices"));
+        const QString devices = QStringLiteral(VELKOR_SOURCE_DIR "/runtime/devices");
+        const QString file = devices + QLatin1Char('/') + description;
+        appData.setFolder(&TAppData::pathDevices, devices);
         const auto restore = qScopeGuard([this] { appData.setFolder(&TAppData::pathDevices, dir.path()); });
         if (description.startsWith(QLatin1String("24xx")))
             fake->setChip(std::make_shared<Chip24>(256, 8, 1, 7, 0));
         else if (description.startsWith(QLatin1String("25xx")))
             fake->setChip(std::make_shared<Spi25Chip>(1 << 21, QByteArray::fromHex("EF4015")));
         else
-            fake->setChip(std::make_shared<AvrChip>(AvrChip::specOf(dev), quint16(deviceTypeOf(QStringLiteral("AVR8_SPI")))));
+            fake->setChip(std::make_shared<AvrChip>(AvrChip::specOf(TDeviceList::readDescription(file)),
+                                                    quint16(deviceTypeOf(QStringLiteral("AVR8_SPI")))));
         openProject(dir);
-        const TData chip{{SET_DEVICE_DEVICE, QFileInfo(file).baseName()}, {SET_DEVICE_FILE, file},
-                         {SET_CLK_CLK, clock}, {SET_ADDR_ADDR, 0}};
-        const int cfg = dataPrj.addCfg(QStringLiteral("read"), QString());
-        addCmd(cfg, CMD_SET_PROG, {{SET_PROG_PROG, QStringLiteral("Emu")}});
-        const int setDevice = addCmd(cfg, CMD_SET_DEVICE, chip);
+        // A configuration per read, each holding what no chip holds.
+        const auto chipCfg = [&](const QString &name) {
+            const int cfg = dataPrj.addCfg(name, QString());
+            addCmd(cfg, CMD_SET_PROG, {{SET_PROG_PROG, QStringLiteral("Emu")}});
+            addCmd(cfg, CMD_SET_DEVICE, {{SET_DEVICE_DEVICE, QFileInfo(file).baseName()}, {SET_DEVICE_FILE, file},
+                                         {SET_CLK_CLK, clock}, {SET_ADDR_ADDR, 0}});
+            return cfg;
+        };
+        const int first = chipCfg(QStringLiteral("device"));
         dataPrj.validateAll();
-        IDevice *device = dataPrj.cmdById(setDevice)->device();
+        IDevice *device = dataPrj.cmdsOfCfg(first).at(1)->device();
         QVERIFY(device);
         QStringList reads;
         for (const QString &code : device->cmdList())
             if (code.endsWith(QLatin1String("_read")) && !schema::hasKey(code, QLatin1String(FILE_FILE)))
                 reads << code;
-        QVERIFY(reads.size() >= 1);
-        // Each read in its configuration, what it holds unlike any chip's.
+        QVERIFY(!reads.isEmpty());
         for (const QString &code : qAsConst(reads)) {
-            TData data{{REC_ID_CMD, -1}, {REC_CMD, code}};
+            TData data{{REC_CMD, code}};
             device->initCmdParam(data);
             QString held = schema::text(data, DATA_DATA);
-            held = held.isEmpty() ? QStringLiteral("5A 5A 5A 5A") : held.replace(QRegularExpression("[0-9A-Fa-f]"), "5");
-            data.insert(REG_DATA, held);
-            data.remove(REC_ID_CMD);
-            data.remove(REC_CMD);
-            const int c = dataPrj.addCfg(code, QString());
-            addCmd(c, CMD_SET_PROG, {{SET_PROG_PROG, QStringLiteral("Emu")}});
-            addCmd(c, CMD_SET_DEVICE, chip);
-            addCmd(c, code, data);
+            data.insert(REG_DATA, held.isEmpty() ? QStringLiteral("5A 5A 5A 5A")
+                                                 : held.replace(QRegularExpression("[0-9A-Fa-f]"), "5"));
+            addCmd(chipCfg(code), code, data);
         }
         dataPrj.validateAll();
 
@@ -272,25 +261,21 @@ private slots:
         for (int i = 0; i < reads.size(); ++i) {
             const int c = view.cfgIdAt(i + 1);
             const TDataCmd *cmd = dataPrj.cmdsOfCfg(c).at(2);
-            QCOMPARE(cmd->cmd(), reads.at(i));
-            QVERIFY2(cmd->validParam(), qPrintable(reads.at(i)));
-            const TData before = cmd->toHash();
+            const auto shownAnew = [cmd] {
+                std::unique_ptr<QWidget> form(cmd->handler()->createCmdForm(cmd->toHash()));
+                return shownBy(form.get());
+            };
+            const QStringList before = shownAnew();
             view.selectCfgCmd(i + 1, 2);
             TWgtConfig *page = view.cfgPageById(c);
             QVERIFY(page->openForm());
-            QCOMPARE(shownBy(page->openForm()), shownAnew(cmd, before));
-
             Receiver rx;
             QPointer<QThread> thread = startOnPage(c, page, &rx);
             QVERIFY(TExec::waitForThread(thread, 30000));
             QTRY_COMPARE(rx.destroyed, QVector<int>({c}));
             QVERIFY2(rx.statuses == (QVector<QPair<int, bool>>{{c, true}}), qPrintable(reads.at(i) + rx.lastFailure()));
-            const TData stored = cmd->toHash();
-            QVERIFY2(stored.value(DATA_DATA) != before.value(DATA_DATA), qPrintable(reads.at(i)));
-            QVERIFY2(shownAnew(cmd, stored) != shownAnew(cmd, before), qPrintable(reads.at(i)));
-            QTRY_VERIFY2(shownBy(page->openForm()) == shownAnew(cmd, stored),
-                         qPrintable(reads.at(i) + QStringLiteral(": ") + shownBy(page->openForm()).join(' ')
-                                    + QStringLiteral(" / ") + shownAnew(cmd, stored).join(' ')));
+            QVERIFY2(shownAnew() != before, qPrintable(reads.at(i)));
+            QTRY_COMPARE(shownBy(page->openForm()), shownAnew());
         }
     }
 

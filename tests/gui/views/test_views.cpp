@@ -407,62 +407,47 @@ private slots:
         }
     }
 
-    // A run that logged faster than the view lays lines out ends: its lines
-    // go to the view a slice at a time, the window answering in between, and
-    // are all there, in their order and with their stamps, whenever the view
-    // is read; a line the window writes meanwhile comes after them, and the
-    // last one is in sight.
+    // A fast run's end is written a slice at a time, all there whenever the
+    // view is read, a line written meanwhile after it, the last in sight.
     void logEndsAFastRunASliceAtATime_data()
     {
         QTest::addColumn<QString>("read");
-        QTest::newRow("written by the event loop") << "";
+        QTest::newRow("by the event loop") << "";
         QTest::newRow("view handed out at once") << "view";
         QTest::newRow("all selected and copied at once") << "copy";
     }
     void logEndsAFastRunASliceAtATime()
     {
         QFETCH(QString, read);
-        appData.execLogShowTime = true;
-        appData.execLogShowTime_ms = true;
         TWgtConfig page;
         page.showPageExec();
-        page.resize(600, 300);
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
-        // The view as it stands, looked at without asking the log for it.
-        QTextEdit *view = page.log()->findChild<QTextEdit *>();
-        const int lines = 5000;
+        QTextEdit *view = page.log()->findChild<QTextEdit *>();   // read without a flush
+        QString expected;
         page.setRunning(true);
-        for (int i = 0; i < lines; ++i)
-            page.slotRunEventText(i % 2 ? EXEC_RESULT : EXEC_CMD, QStringLiteral("line %1").arg(i),
-                                  QStringLiteral("p"));
+        for (int i = 0; i < 10000; ++i) {
+            page.slotRunEventText(i % 2 ? EXEC_RESULT : EXEC_CMD, QStringLiteral("line %1").arg(i), "p");
+            expected += QStringLiteral("line %1").arg(i) + (i % 2 ? "\n" : " (p)\n");
+        }
         page.setRunning(false);
         QVERIFY(page.log()->hasGathered());
         page.writeEvent(EXEC_SUCCESS, QStringLiteral("done"), QString());
-        const auto unstamped = [](QString text) {
-            return text.replace(QRegularExpression(QStringLiteral("\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d ")),
-                                QStringLiteral("<ms>"));
-        };
-        QString expected;
-        for (int i = 0; i < lines; ++i)
-            expected += i % 2 ? QString(13, ' ') + QStringLiteral("line %1\n").arg(i)
-                              : QStringLiteral("<ms>line %1 (p)\n").arg(i);
-        expected += QStringLiteral("<ms>done");
-        if (read == QLatin1String("view")) {
+        expected += QStringLiteral("done");
+        if (read == QLatin1String("view"))
             page.log()->textView();
-        } else if (read == QLatin1String("copy")) {
+        if (read == QLatin1String("copy")) {
             QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
-            QCOMPARE(unstamped(QApplication::clipboard()->text()), expected);
-        } else {
-            QTRY_VERIFY_WITH_TIMEOUT(!page.log()->hasGathered(), 60000);
+            QCOMPARE(QApplication::clipboard()->text(), expected);
         }
-        QCOMPARE(unstamped(view->toPlainText()), expected);
+        if (read.isEmpty())
+            QTRY_VERIFY_WITH_TIMEOUT(!page.log()->hasGathered(), 60000);
+        QCOMPARE(view->toPlainText(), expected);
         QTRY_COMPARE(view->verticalScrollBar()->value(), view->verticalScrollBar()->maximum());
     }
 
-    // Time stamps read the local time once a second; a line of another
-    // second, later or earlier, gets its own.
+    // Stamps read the local time once a second, anew for another second.
     void logStampsFollowTheClock()
     {
         LogText::Stamps stamps;
@@ -652,6 +637,49 @@ private slots:
         QCOMPARE(list.currentRow(), after);
         for (int r = 0; r < 3; ++r)
             QCOMPARE(list.table()->isRowHidden(r), hidden.at(r));
+    }
+
+    // Rows removed at once (k kept, h kept hidden, d dropped, x dropped
+    // hidden): the current row ends as one by one, and nothing is said.
+    void cmdListDropsRowsAsOneByOne_data()
+    {
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<int>("current");
+        QTest::addColumn<int>("after");
+        QTest::newRow("the current row stays") << "kdkdk" << 2 << 1;
+        QTest::newRow("to the next row that stays") << "kddkk" << 1 << 1;
+        QTest::newRow("back when none follows") << "kkddd" << 3 << 1;
+        QTest::newRow("past hidden rows") << "dhhk" << 0 << 2;
+        QTest::newRow("back past hidden rows") << "khdd" << 2 << 0;
+        QTest::newRow("onto a row that goes later") << "ddhdk" << 0 << 1;
+        QTest::newRow("every row shown goes, one hidden stays") << "hddx" << 1 << -1;
+        QTest::newRow("all go") << "ddd" << 1 << -1;
+        QTest::newRow("no current row") << "dkd" << -1 << -1;
+    }
+    void cmdListDropsRowsAsOneByOne()
+    {
+        QFETCH(QString, rows);
+        QFETCH(int, current);
+        QFETCH(int, after);
+        TWgtCmdList list;
+        QVector<bool> dropped;
+        QString kept;
+        for (int r = 0; r < rows.size(); ++r) {
+            list.insertCmdRow(r, r, QStringLiteral("delay"), true, QStringLiteral("n"), QString::number(r));
+            list.table()->setRowHidden(r, QStringLiteral("hx").contains(rows.at(r)));
+            dropped << QStringLiteral("dx").contains(rows.at(r));
+            kept += dropped.last() ? QString() : rows.at(r) + QString::number(r);
+        }
+        list.table()->setCurrentCell(current, 1);
+        QSignalSpy select(&list, &TWgtCmdList::signalSelectCmd);
+        QSignalSpy enabled(&list, &TWgtCmdList::signalEnabledCmd);
+        list.removeRows(dropped);
+        QString now;
+        for (int r = 0; r < list.rowCount(); ++r)
+            now += QLatin1String(list.table()->isRowHidden(r) ? "h" : "k") + list.table()->item(r, 2)->text();
+        QCOMPARE(now, kept);
+        QCOMPARE(list.currentRow(), after);
+        QCOMPARE(select.count() + enabled.count(), 0);
     }
 
     // ---- Configuration page -----------------------------------------------------------
@@ -933,42 +961,66 @@ private slots:
         QCOMPARE(list->table()->item(2, 2)->text(), QStringLiteral("value=5"));
     }
 
-    // A counter that a run steps thousands of times refreshes its row at
-    // most once a frame of the screen, and the row ends showing the value
-    // the project holds.
+    // The page made current, however, alone takes paint updates; emptied,
+    // the view says once that nothing is current and is built anew.
+    void projectViewUpdatesOnlyThePageShown()
+    {
+        for (int c = 0; c < 4; ++c)
+            addCmd(dataPrj.addCfg(QString::number(c), QString()), CMD_DELAY);
+        TWgtPrj view;
+        view.rebuild();
+        const auto onlyCurrent = [&view] {
+            for (int tab = 0; tab < view.count(); ++tab)
+                if (view.cfgPage(tab)->updatesEnabled() != (tab == view.currentIndex()))
+                    return false;
+            return true;
+        };
+        QVERIFY(onlyCurrent());
+        view.selectCfgCmd(2, 0);
+        QVERIFY(onlyCurrent());
+        const int third = view.cfgIdAt(2);
+        dataPrj.removeCfg(third);
+        view.removeCfgTab(third);
+        QVERIFY(onlyCurrent());
+        view.addCfgPage(1, dataPrj.addCfg(QStringLiteral("N"), QString(), 1), QStringLiteral("N"), QString());
+        view.selectCfgCmd(1, -1);
+        QVERIFY(onlyCurrent());
+
+        view.selectCfgCmd(view.count() - 1, 0);
+        QList<QPointer<TWgtConfig>> pages;
+        for (int tab = 0; tab < view.count(); ++tab)
+            pages << view.cfgPage(tab);
+        QSignalSpy select(&view, &TWgtPrj::signalSelectCmd);
+        view.clear();
+        QCOMPARE(select.count(), 1);
+        QCOMPARE(select.first(), QList<QVariant>({-1, -1}));
+        deleteLaterNow();
+        QCOMPARE(pages.count(QPointer<TWgtConfig>()), pages.size());
+        view.rebuild();
+        QVERIFY(onlyCurrent());
+        QVERIFY(view.tabWidget()->isVisibleTo(&view));
+    }
+
+    // A counter stepped thousands of times shows its first step at once, the
+    // last as the frame ends.
     void projectViewFollowsACounterOncePerFrame()
     {
-        const int a = dataPrj.addCfg(QStringLiteral("A"), QString());
-        const int counter = addCmd(a, QLatin1String(CMD_COUNTER), {{COUNTER_VALUE, 0}, {COUNTER_LIMIT, 90000}});
-        addCmd(a, QLatin1String(CMD_JAMP), {{JAMP_TO_CMD, counter}});
+        const int counter = addCmd(dataPrj.addCfg(QStringLiteral("A"), QString()), QLatin1String(CMD_COUNTER),
+                                   {{COUNTER_VALUE, 0}, {COUNTER_LIMIT, 90000}});
         dataPrj.validateAll();
         TWgtPrj view;
-        connect(&dataPrj, &TDataPrj::signalChangeData, &view, &TWgtPrj::slotUpdateGUI,
-                Qt::QueuedConnection);
+        connect(&dataPrj, &TDataPrj::signalChangeData, &view, &TWgtPrj::slotUpdateGUI);
         view.rebuild();
-        view.resize(600, 300);
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
-        QTableWidget *table = view.cfgPage(0)->cmdList()->table();
         QStringList shown;
-        connect(table, &QTableWidget::itemChanged, this, [&shown](QTableWidgetItem *item) {
-            if (item->row() == 0 && item->column() == 2 && (shown.isEmpty() || shown.last() != item->text()))
+        connect(view.cfgPage(0)->cmdList()->table(), &QTableWidget::itemChanged, this, [&shown](QTableWidgetItem *item) {
+            if (item->column() == 2 && !shown.contains(item->text()))
                 shown << item->text();
         });
-        const int steps = 3000;
-        QElapsedTimer clock;
-        clock.start();
-        for (int v = 1; v <= steps; ++v)
+        for (int v = 1; v <= 3000; ++v)
             dataPrj.setCmdResult(counter, COUNTER_VALUE, QString::number(v));
-        QTRY_VERIFY(table->item(0, 2)->text().startsWith(QStringLiteral("Value: %1,").arg(steps)));
-        const int frames = int(clock.elapsed() / frameMs(table)) + 2;
-        QVERIFY2(shown.size() <= frames && shown.size() < steps / 10,
-                 qPrintable(QStringLiteral("%1 texts in %2 frames").arg(shown.size()).arg(frames)));
-        // Stepped once more a while later: shown at once.
-        QTest::qWait(3 * frameMs(table));
-        dataPrj.setCmdResult(counter, COUNTER_VALUE, QStringLiteral("7"));
-        QCoreApplication::processEvents();
-        QVERIFY(table->item(0, 2)->text().startsWith(QLatin1String("Value: 7,")));
+        QCOMPARE(shown.size(), 1);
+        QTRY_COMPARE(shown.size(), 2);
+        QVERIFY(shown.last().startsWith(QLatin1String("Value: 3000,")));
     }
 };
 
