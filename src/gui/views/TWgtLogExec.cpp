@@ -59,16 +59,13 @@ QString failBanner(const QString &heading, const QString &text)
 
 } // namespace LogText
 
+int TWgtLogExec::sliceBudgetMs = 12;
+
 namespace {
 
 // Gathered lines are written at most this often while a run goes on: as
 // often as the eye follows a log.
 constexpr int batchMs = 50;
-// A batch writes for about this long, laying out included, before the
-// window's other events get their turn; what is left follows at once after
-// them. A run that logs faster than the view lays lines out never holds the
-// window.
-constexpr int batchBudgetMs = 12;
 // The lines of one edit within a budget: about a millisecond of writing and
 // laying out.
 constexpr int sliceLines = 64;
@@ -119,7 +116,7 @@ TWgtLogExec::TWgtLogExec(QWidget *parent)
     m_progressFrame->setSingleShot(true);
     connect(m_progressFrame, &QTimer::timeout, this, [this] { showProgress(); });
     m_batchTimer->setSingleShot(true);
-    connect(m_batchTimer, &QTimer::timeout, this, [this] { writeGathered(batchBudgetMs); });
+    connect(m_batchTimer, &QTimer::timeout, this, [this] { writeGathered(sliceBudgetMs); });
 
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
@@ -164,7 +161,7 @@ void TWgtLogExec::setRunning(bool running)
     } else {
         // What a fast run left is written a slice at a time, the window
         // answering in between.
-        writeGathered(batchBudgetMs);
+        writeGathered(sliceBudgetMs);
         m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
         showProgress();
     }

@@ -78,6 +78,12 @@ public:
     explicit TWgtLogExec(QWidget *parent = nullptr);
     ~TWgtLogExec() override;
 
+    // A batch writes for about this long, laying out included, before the
+    // window's other events get their turn; what is left follows at once
+    // after them. A run that logs faster than the view lays lines out never
+    // holds the window. Tests set 0: one slice a turn.
+    static int sliceBudgetMs;
+
     void setColorTime(const QColor &color);
     void setColorCmd(const QColor &color);
     void setColorParam(const QColor &color);

@@ -21,6 +21,7 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSplitter>
@@ -419,6 +420,8 @@ private slots:
     void logEndsAFastRunASliceAtATime()
     {
         QFETCH(QString, read);
+        // One slice a turn, however fast the machine lays lines out.
+        const QScopedValueRollback<int> slices(TWgtLogExec::sliceBudgetMs, 0);
         TWgtConfig page;
         page.showPageExec();
         page.show();
@@ -426,7 +429,7 @@ private slots:
         QTextEdit *view = page.log()->findChild<QTextEdit *>();   // read without a flush
         QString expected;
         page.setRunning(true);
-        for (int i = 0; i < 10000; ++i) {
+        for (int i = 0; i < 1000; ++i) {
             page.slotRunEventText(i % 2 ? EXEC_RESULT : EXEC_CMD, QStringLiteral("line %1").arg(i), "p");
             expected += QStringLiteral("line %1").arg(i) + (i % 2 ? "\n" : " (p)\n");
         }
