@@ -214,12 +214,10 @@ int main(int argc, char **argv)
         return 1;
 
     TMainWindow w;
-    w.resize(1200, 800);
-    w.show();
-    const int cfg = w.prjView()->cfgIdAt(0);
-    const int counter = windowbench::counterOf(cfg);
+    const int counter = windowbench::showAtCounter(w);
     if (counter < 0)
         return 1;
+    const int cfg = w.prjView()->cfgIdAt(0);
 
     windowbench::resetCounter(counter, kLimit);
     QCoreApplication::processEvents();

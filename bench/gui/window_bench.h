@@ -123,6 +123,15 @@ inline int counterOf(int cfg)
     return -1;
 }
 
+// The window shown over the project offered, at its first configuration:
+// the id of that configuration's counter, -1 when it has none.
+inline int showAtCounter(TMainWindow &w)
+{
+    w.resize(1200, 800);
+    w.show();
+    return counterOf(w.prjView()->cfgIdAt(0));
+}
+
 // The counter back at 0, counting to the limit.
 inline void resetCounter(int counter, int limit)
 {

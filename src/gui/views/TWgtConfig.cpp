@@ -438,13 +438,18 @@ void TWgtConfig::followCmd(const TData &record, bool stored)
             m_resultsHeld.insert(id);
         return;
     }
+    showCmd(record, stored);
+    if (!m_rowFrame.isActive())
+        m_rowFrame.start(frameMs(this), this);
+}
+
+void TWgtConfig::showCmd(const TData &record, bool stored)
+{
     if (stored)
         showStoredResult(record);
     updateCmdText(record);
     updateCmdRow(record);
-    m_rowsShown.insert(id);
-    if (!m_rowFrame.isActive())
-        m_rowFrame.start(frameMs(this), this);
+    m_rowsShown.insert(record.value(QLatin1String(REC_ID_CMD)).toInt());
 }
 
 void TWgtConfig::timerEvent(QTimerEvent *event)
@@ -458,14 +463,8 @@ void TWgtConfig::timerEvent(QTimerEvent *event)
     const QSet<int> held = std::exchange(m_rowsHeld, QSet<int>());
     const QSet<int> results = std::exchange(m_resultsHeld, QSet<int>());
     for (int id : held) {
-        if (const TDataCmd *cmd = dataPrj.cmdById(id)) {
-            const TData record = cmd->toHash();
-            if (results.contains(id))
-                showStoredResult(record);
-            updateCmdText(record);
-            updateCmdRow(record);
-            m_rowsShown.insert(id);
-        }
+        if (const TDataCmd *cmd = dataPrj.cmdById(id))
+            showCmd(cmd->toHash(), results.contains(id));
     }
     // A command that goes on changing is shown again a frame later.
     if (!m_rowsShown.isEmpty())

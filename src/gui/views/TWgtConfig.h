@@ -212,6 +212,9 @@ private:
     QPointer<QWidget> m_form;
     bool m_formsWhenShown = false;
     bool m_formPending = false;   // the current row's form waits for the page to show
+    // Shows the command's row (and, stored, the value in its open form) as
+    // the record gives it, in this frame.
+    void showCmd(const TData &record, bool stored);
     // The frame of followCmd: the commands whose rows were refreshed in it,
     // and those whose changes wait for its end.
     QBasicTimer m_rowFrame;
