@@ -21,7 +21,6 @@ namespace {
 std::atomic<quint64> s_generations{0};
 std::atomic<quint64> s_revision{0};
 
-
 // Puts the block into the list before position at (at its end: appended).
 void insertBlock(QList<TDataCmd *> &list, int at, const QList<TDataCmd *> &block)
 {
