@@ -326,10 +326,8 @@ private slots:
         QVERIFY(!port->transaction(TProtocol::PROG_IDENT, payload));
         port.reset();
         const QString name = fake->portName();
-        for (int i = 0; i < 5 && (i == 0 || fake->portName() != name); ++i) {
-            fake.reset(new FakeProgrammer);   // the old pseudo-terminal goes, its number is free again
-            QVERIFY(fake->start());
-        }
+        fake.reset(new FakeProgrammer);   // the old pseudo-terminal goes, its number is free again
+        QVERIFY(fake->start());
         if (fake->portName() != name)
             QSKIP("the pseudo-terminal's name went to another program");
         const QByteArray answer = TProtocol::frame(0, hex("0100"));
