@@ -105,15 +105,15 @@ bool IDeviceExec::failNoDevice()
     return false;
 }
 
-bool IDeviceExec::failShortReply(qint64 received, qint64 asked)
+bool IDeviceExec::failShortReply(TSerialPort *port, qint64 received, qint64 asked)
 {
-    m_errorText = TSerialPort::sizeMisfitText(received, asked);
+    m_errorText = port ? port->sizeMisfit(received, asked) : TSerialPort::sizeMisfitText(received, asked);
     return false;
 }
 
 bool IDeviceExec::failMisfit(TSerialPort *port, const QString &reason)
 {
-    m_errorText = port ? port->misfitText(reason) : reason;
+    m_errorText = port ? port->misfit(reason) : reason;
     return false;
 }
 

@@ -69,13 +69,12 @@ public:
     // Failures every executor shares: each leaves its message as the error
     // text and returns false.
     bool failNoDevice();                                     // no record, device or programmer
-    // A reply of the wrong length: no answer to its request, so it may be
-    // one owed to an earlier request (TSerialPort::sizeMisfitText).
-    bool failShortReply(qint64 received, qint64 asked);
+    // A reply of the wrong length: no answer to its request, so the link is
+    // out of step (TSerialPort::sizeMisfit).
+    bool failShortReply(TSerialPort *port, qint64 received, qint64 asked);
     // A reply that a check refuses for what it says (another signature,
     // register or memory contents than asked for): `reason`, unless the
-    // link may have taken an earlier request's answer for it
-    // (TSerialPort::misfitText).
+    // link is out of step (TSerialPort::misfit).
     bool failMisfit(TSerialPort *port, const QString &reason);
     bool failVariant(const QString &key, qint64 variant);    // a variant the program lacks
     bool failNotCarriedOut(const QString &code);             // a code the executor has no step for

@@ -283,7 +283,7 @@ bool TDev25Exec::readStatus(TSerialPort *port, QByteArray &bytes)
         return sent(false, e);
     // A failed read says why (the link's text, or a reply that was not one
     // byte); one of fewer registers than three without a word is short too.
-    return (ok && bytes.size() == STATUS_REGISTERS) || failShortReply(bytes.size(), STATUS_REGISTERS);
+    return (ok && bytes.size() == STATUS_REGISTERS) || failShortReply(port, bytes.size(), STATUS_REGISTERS);
 }
 
 bool TDev25Exec::execStatusRegRead(TSerialPort *port)
@@ -414,7 +414,7 @@ bool TDev25Exec::execUniqueIdRead(TSerialPort *port)
         || !sent(spi25ReadUniqueIdByAlg(alg(DEV_ALG_UNIQUE_ID_READ), port, id, e), e))
         return false;
     if (id.size() != UNIQUE_ID_SIZE)
-        return failShortReply(id.size(), UNIQUE_ID_SIZE);
+        return failShortReply(port, id.size(), UNIQUE_ID_SIZE);
     storeData(bytesToHexString(id));
     return true;
 }

@@ -207,8 +207,12 @@ TProgLinkOpen openProgrammer(TSerialPort *port, const TProgLink &link)
         interface = quint8(payload.at(0));
     if (payload.size() >= 2)
         interface |= quint16(quint8(payload.at(1))) << 8;
-    // An answer without a byte of a code answers another request.
-    const bool noCode = payload.isEmpty();
+    // A code of another programmer, judged before the next request; an
+    // answer without a byte of a code answers another request.
+    QString otherProgrammer;
+    if (link.interface != 0 && link.interface != interface)
+        otherProgrammer = payload.isEmpty() ? port->sizeMisfit(0, 2)
+                                            : port->misfit(lang.text(TDevToolsExec::MSG_WRONG_PROGRAMMER));
     payload.clear();
     if (!port->transaction(TProtocol::PROG_IDENT, payload)) {
         result.reason = port->errorString();
@@ -216,11 +220,8 @@ TProgLinkOpen openProgrammer(TSerialPort *port, const TProgLink &link)
     }
     result.identified = true;
     result.identification = QString::fromUtf8(payload);
-    // A code of another programmer, unless the answer may be an earlier
-    // request's (the programmer answered late).
-    if (link.interface != 0 && link.interface != interface) {
-        result.reason = noCode ? TSerialPort::sizeMisfitText(0, 2)
-                               : port->misfitText(lang.text(TDevToolsExec::MSG_WRONG_PROGRAMMER));
+    if (!otherProgrammer.isEmpty()) {
+        result.reason = otherProgrammer;
         return result;
     }
     result.ok = true;

@@ -168,7 +168,7 @@ bool TMemoryExec::stepProgress(qint64 done, qint64 total)
 bool TMemoryExec::readExactly(TSerialPort *port, Area area, qint64 address, qint64 count, QByteArray &bytes)
 {
     return readChunk(port, area, address, count, bytes)
-           && (bytes.size() == count || failShortReply(bytes.size(), count));
+           && (bytes.size() == count || failShortReply(port, bytes.size(), count));
 }
 
 bool TMemoryExec::compare(TSerialPort *port, qint64 address, const QByteArray &expected, const QByteArray &read)

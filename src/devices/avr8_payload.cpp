@@ -37,7 +37,7 @@ bool instruction(TSerialPort *port, qint8 timing, quint8 b1, quint8 b2, quint8 b
         return false;
     // Four bytes answer an instruction: another count is no answer to it.
     if (reply.size() != 4) {
-        error = TSerialPort::sizeMisfitText(reply.size(), 4);
+        error = port->sizeMisfit(reply.size(), 4);
         return false;
     }
     return true;
@@ -53,7 +53,7 @@ bool echoedInstruction(TSerialPort *port, qint8 timing, quint8 b1, quint8 b2, qu
               && (echoed < 3 || quint8(reply.at(3)) == b3);
     if (!ok) {
         avrEchoError(ok, error);
-        error = port->misfitText(error);
+        error = port->misfit(error);
     }
     return ok;
 }

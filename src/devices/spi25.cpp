@@ -106,7 +106,7 @@ bool spi25ReadStatus(TSerialPort *port, QByteArray &output, QString &errorText)
         // A reply of another length is no register value: stop without a
         // byte for it.
         if (p.size() != 1) {
-            errorText = TSerialPort::sizeMisfitText(p.size(), 1);
+            errorText = port->sizeMisfit(p.size(), 1);
             return false;
         }
         output.append(p.at(0));

@@ -5,13 +5,21 @@
 #include "link/TProtocol.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSerialPortInfo>
 #include <QtEndian>
 
 #include <iterator>
+#include <memory>
 #include <mutex>
+
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -27,12 +35,62 @@ const QSerialPort::FlowControl flowControls[] = {QSerialPort::NoFlowControl,
 // Names that select a flow control ("Custom" is listed but selects none).
 const int namedFlowControls = 3;
 
-// The ports that links of this program hold open: the port's key, the link
-// and its holder's description. Links of several threads open and close.
+// The device node a port name leads to, held while a link holds the port
+// and while the port owes answers, so that a later link can tell whether
+// the name still leads to the same device: a programmer unplugged (and
+// plugged in again), or a pseudo-terminal made anew under a freed name, is
+// another device, which owes nothing. The node is held without opening the
+// device, so nothing reaches its driver; where the platform has no such
+// hold, the same name counts as the same device.
+class DeviceNode
+{
+public:
+    explicit DeviceNode(const QString &path)
+    {
+#ifdef Q_OS_LINUX
+        fd = ::open(QFile::encodeName(path).constData(), O_PATH | O_CLOEXEC);
+#else
+        Q_UNUSED(path)
+#endif
+    }
+    ~DeviceNode()
+    {
+#ifdef Q_OS_LINUX
+        if (fd >= 0)
+            ::close(fd);
+#endif
+    }
+    DeviceNode(const DeviceNode &) = delete;
+    DeviceNode &operator=(const DeviceNode &) = delete;
+
+    // The node held is still there, and `path` leads to it.
+    bool isAt(const QString &path) const
+    {
+#ifdef Q_OS_LINUX
+        struct stat held, now;
+        return fd >= 0 && ::fstat(fd, &held) == 0 && held.st_nlink > 0
+               && ::stat(QFile::encodeName(path).constData(), &now) == 0 && held.st_dev == now.st_dev
+               && held.st_ino == now.st_ino;
+#else
+        Q_UNUSED(path)
+        return true;
+#endif
+    }
+
+private:
+#ifdef Q_OS_LINUX
+    int fd = -1;
+#endif
+};
+
+// The ports that links of this program hold open: the port's key, the link,
+// its holder's description and the device. Links of several threads open
+// and close.
 struct Claim
 {
     const TSerialPort *link = nullptr;
     QString holder;
+    std::shared_ptr<const DeviceNode> device;
 };
 std::mutex claimsMutex;
 QHash<QString, Claim> &claims()
@@ -40,17 +98,20 @@ QHash<QString, Claim> &claims()
     static QHash<QString, Claim> table;
     return table;
 }
-// The answers each port owes: requests a link gave up waiting for, whose
-// answers may still come (a later link of the port takes them off first),
-// and whether an owed answer was given up on before them.
-struct Owed
+// The line of each port closed with answers owed, as its last link left it:
+// requests given up on whose answers may still come (the port's next link
+// takes them off first), whether a lost answer may come in place of
+// another, whether the line is out of step, and the device that owes them.
+struct Line
 {
-    int count = 0;
-    bool givenUp = false;
+    int owed = 0;
+    bool lost = false;
+    bool outOfStep = false;
+    std::shared_ptr<const DeviceNode> device;
 };
-QHash<QString, Owed> &owedAnswers()
+QHash<QString, Line> &lines()
 {
-    static QHash<QString, Owed> table;
+    static QHash<QString, Line> table;
     return table;
 }
 
@@ -121,6 +182,7 @@ bool TSerialPort::transaction(quint8 code, QByteArray &payload)
         return false;
     }
     payload = data;
+    answerOpen = true;
     return true;
 }
 
@@ -150,9 +212,19 @@ QString TSerialPort::programmerErrorText(const QByteArray &payload)
     return QStringLiteral("Programmer error %1").arg(code);
 }
 
-QString TSerialPort::misfitText(const QString &reason) const
+QString TSerialPort::misfit(const QString &reason)
 {
+    answerOpen = false;
+    if (!outOfStep)
+        markLateBytes(timeoutMs);
     return outOfStep ? lang.text(MSG_OUT_OF_STEP) : reason;
+}
+
+QString TSerialPort::sizeMisfit(qint64 received, qint64 asked)
+{
+    answerOpen = false;
+    outOfStep = true;
+    return sizeMisfitText(received, asked);
 }
 
 QString TSerialPort::sizeMisfitText(qint64 received, qint64 asked)
@@ -169,7 +241,7 @@ bool TSerialPort::linkFailure()
 
 bool TSerialPort::owe()
 {
-    setOwed(owed + 1);
+    ++owed;
     return linkFailure();
 }
 
@@ -178,31 +250,35 @@ bool TSerialPort::owe()
 // would confirm a request the programmer may not have carried out (and
 // leave every later answer one request behind). So the answers owed are
 // taken off the line, and dropped, before the next request goes out; one
-// that does not come within a time-out is taken as lost. Lost or late: it
-// may yet come in place of the next request's answer, so from then on the
-// link says so of an answer that does not fit (misfitText).
+// that does not come within a time-out is taken as lost. A lost answer may
+// yet come: bytes on the line now are late (the answer before may have been
+// one of them), and so are bytes behind an answer a check refuses (misfit).
 void TSerialPort::settle()
 {
+    judgeAnswer();
     QByteArray frame;
     while (owed > 0 && readReply(&frame))
-        setOwed(owed - 1);
+        --owed;
     if (owed > 0)
-        outOfStep = true;
-    setOwed(0);
+        lost = true;
+    owed = 0;
+    markLateBytes(0);
 }
 
-void TSerialPort::setOwed(int count)
+// An answer that the link took and that no check refused before the port's
+// next request, or its close, passed every check put to it: the line is in
+// step again.
+void TSerialPort::judgeAnswer()
 {
-    if (count == owed)
-        return;
-    owed = count;
-    if (claimedKey.isEmpty())
-        return;
-    const std::lock_guard<std::mutex> lock(claimsMutex);
-    if (owed > 0)
-        owedAnswers().insert(claimedKey, {owed, outOfStep});
-    else
-        owedAnswers().remove(claimedKey);
+    if (answerOpen)
+        outOfStep = false;
+    answerOpen = false;
+}
+
+void TSerialPort::markLateBytes(int waitMs)
+{
+    if (lost && port->isOpen() && (port->bytesAvailable() > 0 || port->waitForReadyRead(waitMs)))
+        outOfStep = true;
 }
 
 bool TSerialPort::writeRequest(const QByteArray &frame)
@@ -339,25 +415,37 @@ bool TSerialPort::claim(const QString &key)
                                          : lang.text(MSG_PORT_IN_USE_BY).arg(it->holder);
         return false;
     }
-    claims().insert(key, {this, holderText});
+    // What the port's last link left owed is owed to this one, while the
+    // name leads to the same device.
+    const Line left = lines().take(key);
+    const bool same = left.device && left.device->isAt(key);
+    claims().insert(key, {this, holderText, same ? left.device : std::make_shared<const DeviceNode>(key)});
     claimedKey = key;
-    // What an earlier link of the port was owed is owed to this one, and
-    // an answer it gave up on may come here.
-    const Owed earlier = owedAnswers().value(key);
-    owed = earlier.count;
-    outOfStep = outOfStep || earlier.givenUp;
+    if (same) {
+        owed = left.owed;
+        lost = left.lost;
+        outOfStep = left.outOfStep;
+    }
     return true;
 }
 
+// Gives the port up; answers still owed stay with the port for its next
+// link, and the link starts afresh.
 void TSerialPort::release()
 {
     if (claimedKey.isEmpty())
         return;
+    judgeAnswer();
     const std::lock_guard<std::mutex> lock(claimsMutex);
     const auto it = claims().find(claimedKey);
-    if (it != claims().end() && it->link == this)
+    if (it != claims().end() && it->link == this) {
+        if (owed > 0)
+            lines().insert(claimedKey, {owed, lost, outOfStep, it->device});
         claims().erase(it);
+    }
     claimedKey.clear();
+    owed = 0;
+    lost = outOfStep = false;
 }
 
 bool TSerialPort::isOpen() const

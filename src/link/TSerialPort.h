@@ -12,15 +12,17 @@
 // A request given up on before its answer began may still be answered,
 // and the programmer answers in order: its answer is owed, and is taken off
 // the line before the port's next request goes out, by this link or a later
-// one of the program (a new run), so that no request is ever confirmed by
-// the answer to an earlier one. An owed answer that does not come within a
-// time-out counts as lost; but it may still come, in place of the answer to
-// a later request of the port. The protocol numbers no request, so the link
-// cannot tell; from then on an answer that a caller's check finds is not
-// what its request asks for is reported as one that may be owed to an
-// earlier request (misfitText), and so is one of a size no answer to its
-// request has (sizeMisfitText): the programmer answered late or out of
-// step, and the run can be started again.
+// one of the program (a new run) while the port's name leads to the same
+// device, so that no request is ever confirmed by the answer to an earlier
+// one. An owed answer that does not come within a time-out counts as lost;
+// but it may still come, in place of the answer to a later request of the
+// port (the protocol numbers no request). The link is out of step only where
+// an answer did come late: bytes that arrive after a lost answer was given
+// up on, or an answer that does not fit its request (sizeMisfit). Then a
+// check that refuses an answer (misfit) reports that the programmer
+// answered late or out of step and that the run can be started again; the
+// mark ends once an answer passes its check. Everywhere else a refusal
+// gives its own reason.
 
 #include <QByteArray>
 #include <QIODevice>
@@ -59,18 +61,21 @@ public:
     // bytes, little-endian).
     static QString programmerErrorText(const QByteArray &payload);
 
-    // The failure text of a check that refuses an answer for what it says
-    // (another interface code, signature or echo than the request asks
-    // for, other bytes than those written): `reason`, the check's own word,
-    // unless the answer may be one owed to an earlier request (the link, or
-    // the port's link before it whose owed answers it took over, gave up
-    // waiting for an owed answer; so for as long as the link lives); then
-    // that the programmer answered late or out of step and that the run can
-    // be started again.
-    QString misfitText(const QString &reason) const;
-    // The failure text of an answer of `received` bytes to a request whose
-    // answer has `asked`: no answer to that request, so it may be one owed
-    // to an earlier request, whatever the link knows.
+    // The checks that callers put to the answer of their last transaction
+    // go through these two, before the port's next request: an answer that
+    // no check refused by then passed its checks.
+    // A refusal for what the answer says (another interface code,
+    // signature or echo than the request asks for, other bytes than those
+    // written): its failure text, `reason`, the check's own word, unless the
+    // link is out of step; then that the programmer answered late or out of
+    // step and that the run can be started again. After a lost answer the
+    // link first waits up to a time-out for bytes behind the refused
+    // answer: the answer of this request, coming after the late one.
+    QString misfit(const QString &reason);
+    // A refusal for its size: an answer of `received` bytes to a request
+    // whose answer has `asked` is no answer to that request, so the link is
+    // out of step. Its failure text is sizeMisfitText.
+    QString sizeMisfit(qint64 received, qint64 asked);
     static QString sizeMisfitText(qint64 received, qint64 asked);
 
     // A port that another link of this program holds open is refused before
@@ -146,7 +151,11 @@ private:
     bool owe();
     // Takes the answers owed off the line (see the source).
     void settle();
-    void setOwed(int count);
+    // The last answer is judged (see the source).
+    void judgeAnswer();
+    // Marks the link out of step when bytes come after a lost answer,
+    // waiting up to waitMs for them.
+    void markLateBytes(int waitMs);
     bool writeRequest(const QByteArray &frame);
     bool readByte(char *byte);
     // started: set once the frame's start byte came.
@@ -161,6 +170,10 @@ private:
     QString errorText;
     QString holderText;
     QString claimedKey;    // the port this link holds open, in the program's table
-    int owed = 0;          // answers to requests given up on that may still come
-    bool outOfStep = false;   // an owed answer was given up on (see misfitText)
+    // The state of the line, which a port closed with answers owed leaves
+    // to its next link (see claim and release).
+    int owed = 0;             // answers to requests given up on that may still come
+    bool lost = false;        // an owed answer was given up on: it may come in place of another
+    bool outOfStep = false;   // an answer came late or did not fit its request
+    bool answerOpen = false;  // the last answer was taken and no check has refused it yet
 };

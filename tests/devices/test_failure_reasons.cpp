@@ -707,10 +707,10 @@ private slots:
             QCOMPARE(banner, expected);
     }
 
-    // After an answer given up on (it may come in place of the next one), or
-    // over one of another size, a run says the programmer answered out of
-    // step, not that it or the chip or bytes differ; the next run, in step,
-    // gives the true reason.
+    // A run started at once after an answer given up on says the programmer
+    // answered out of step only where an answer came late (in place of the
+    // next one) or was of another size; after one that never came it gives
+    // the true reason: other bytes, another chip, another programmer.
     void lateAnswers_data()
     {
         QTest::addColumn<QString>("code");
@@ -722,16 +722,18 @@ private slots:
         const QString outOfStep = msg(TSerialPort::MSG_OUT_OF_STEP);
         const QString wrong = msg(TDevToolsExec::MSG_WRONG_PROGRAMMER);
         const QString ok = QStringLiteral("succeeded");
+        const QString otherBytes = verifyMismatchText(0, 0x11, 0xFF);
+        const QString otherChip = QStringLiteral("   Device: %1\nSignature: EF4015")
+                                      .arg(findSignatureName(DEVICES + QStringLiteral("/25xx"), QStringLiteral("EF4015")));
         QTest::newRow("a write answered late") << CMD_DATA_WRITE << AnsweredLate << 4 << Nothing
                                                << TSerialPort::sizeMisfitText(0, 2) << ok;
         QTest::newRow("a read answered late") << CMD_DATA_READ << AnsweredLate << 3 << Nothing << outOfStep << ok;
         QTest::newRow("an answer lost, then another programmer") << CMD_DATA_READ << NeverAnswered
-            << int(TProtocol::PROG_INTERFACE) << OtherInterface << outOfStep << wrong;
+            << int(TProtocol::PROG_INTERFACE) << OtherInterface << wrong << wrong;
         QTest::newRow("an answer lost, then other bytes") << CMD_DATA_VERIFY << NeverAnswered << 3 << Nothing
-                                                          << outOfStep << verifyMismatchText(0, 0x11, 0xFF);
-        QTest::newRow("an answer lost, then another chip") << CMD_IDENT << NeverAnswered << 3 << OtherChip << outOfStep
-            << QStringLiteral("   Device: %1\nSignature: EF4015")
-                   .arg(findSignatureName(DEVICES + QStringLiteral("/25xx"), QStringLiteral("EF4015")));
+                                                          << otherBytes << otherBytes;
+        QTest::newRow("an answer lost, then another chip") << CMD_IDENT << NeverAnswered << 3 << OtherChip << otherChip
+                                                           << otherChip;
         QTest::newRow("none owed, another programmer") << CMD_DATA_READ << NoneOwed << 0 << OtherInterface << wrong
                                                        << wrong;
         QTest::newRow("none owed, reads of another size") << CMD_DATA_READ << NoneOwed << 0 << ShortReads

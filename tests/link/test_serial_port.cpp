@@ -54,7 +54,7 @@ class TestSerialPort : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(NumberedLanguage::load());
+        QVERIFY(NumberedLanguage::loadWithArguments());
     }
 
     void init()
@@ -269,36 +269,74 @@ private slots:
         QCOMPARE(payload, hex("0100"));
     }
 
-    // After an owed answer was given up on, the link and the port's next one
-    // say an answer a check refuses may be it; one taken in time leaves none.
-    void givingUpOnAnOwedAnswerIsRemembered_data()
+    // The link is out of step only where an answer came late (given up on,
+    // it came in place of the next one) or did not fit its request: a check
+    // that refuses an answer says so until an answer passed its checks, and
+    // gives its own reason everywhere else.
+    void outOfStepOnlyWhereAnAnswerCameLate_data()
     {
-        QTest::addColumn<int>("owedAnswer");
-        QTest::newRow("taken in time") << int(FakeFault::Held);
-        QTest::newRow("came as the next answer") << int(FakeFault::Late);
-        QTest::newRow("never came, the next neither: the next link") << int(FakeFault::Silence);
+        QTest::addColumn<int>("earlier");            // how an earlier request went; -1: none was sent
+        QTest::addColumn<QString>("checks");         // of each answer after: m refused, s refused for its size, p passed
+        QTest::addColumn<QStringList>("reasons");    // what each refusal says
+        const QString late = msg(TSerialPort::MSG_OUT_OF_STEP), own = QStringLiteral("other");
+        QTest::newRow("owed, taken off in time") << int(FakeFault::Held) << "mpm" << QStringList{own, own};
+        QTest::newRow("owed, came as the next answer") << int(FakeFault::Late) << "mpm" << QStringList{late, own};
+        QTest::newRow("owed, never came: the next link") << int(FakeFault::Silence) << "m" << QStringList{own};
+        QTest::newRow("an answer of another size") << -1 << "smpm"
+                                                   << QStringList{TSerialPort::sizeMisfitText(0, 2), late, own};
     }
-    void givingUpOnAnOwedAnswerIsRemembered()
+    void outOfStepOnlyWhereAnAnswerCameLate()
     {
-        QFETCH(int, owedAnswer);
-        FakeFault fault;
-        fault.kind = FakeFault::Kind(owedAnswer);
-        fake->addFault(fault.onCode(TProtocol::PROG_IDENT));
+        QFETCH(int, earlier);
+        QFETCH(QString, checks);
+        QFETCH(QStringList, reasons);
         QByteArray payload;
-        QVERIFY(!port->transaction(TProtocol::PROG_IDENT, payload));
-        if (owedAnswer == FakeFault::Held) {
+        if (earlier >= 0) {
+            FakeFault fault;
+            fault.kind = FakeFault::Kind(earlier);
+            fake->addFault(fault.onCode(TProtocol::PROG_IDENT));
+            QVERIFY(!port->transaction(TProtocol::PROG_IDENT, payload));
+        }
+        if (earlier == FakeFault::Held) {
             QVERIFY(fake->waitHeld(1000));
             fake->releaseHeld();
-        }
-        const bool never = owedAnswer == FakeFault::Silence;
-        if (never)
-            fake->addFault(FakeFault::silence().onCode(TProtocol::PROG_INTERFACE));
-        QCOMPARE(port->transaction(TProtocol::PROG_INTERFACE, payload), !never);
-        if (never) {
+        } else if (earlier == FakeFault::Silence) {
             port.reset(new TSerialPort);
             QVERIFY(port->openPort(fake->portName(), QIODevice::ReadWrite));
+            port->setTimeout(400);
         }
-        QCOMPARE(port->misfitText(QStringLiteral("other")), owedAnswer != FakeFault::Held ? msg(TSerialPort::MSG_OUT_OF_STEP) : QStringLiteral("other"));
+        QStringList said;
+        for (const QChar check : checks) {
+            QVERIFY2(port->transaction(TProtocol::PROG_INTERFACE, payload), qPrintable(port->errorString()));
+            if (check == QLatin1Char('m'))
+                said << port->misfit(QStringLiteral("other"));
+            else if (check == QLatin1Char('s'))
+                said << port->sizeMisfit(0, 2);
+        }
+        QCOMPARE(said, reasons);
+    }
+
+    // What a port owes stays with its device: a new one under the name (a
+    // new pseudo-terminal; a programmer plugged in again) owes nothing, so
+    // bytes behind an answer are no late answer of the device before.
+    void aNewDeviceUnderTheNameOwesNothing()
+    {
+        fake->addFault(FakeFault::silence());
+        QByteArray payload;
+        QVERIFY(!port->transaction(TProtocol::PROG_IDENT, payload));
+        port.reset();
+        const QString name = fake->portName();
+        fake.reset(new FakeProgrammer);   // the old pseudo-terminal goes, its number is free again
+        QVERIFY(fake->start());
+        if (fake->portName() != name)
+            QSKIP("the pseudo-terminal's name went to another program");
+        const QByteArray answer = TProtocol::frame(0, hex("0100"));
+        fake->addFault(FakeFault::rawReply(answer + answer));
+        port.reset(new TSerialPort);
+        QVERIFY(port->openPort(name, QIODevice::ReadWrite));
+        port->setTimeout(400);
+        QVERIFY2(port->transaction(TProtocol::PROG_INTERFACE, payload), qPrintable(port->errorString()));
+        QCOMPARE(port->misfit(QStringLiteral("other")), QStringLiteral("other"));
     }
 
     void errorRepliesKeepTheLinkUp_data()
@@ -457,7 +495,7 @@ private slots:
         QCOMPARE(port->errorString(), lang.text(TSerialPort::MSG_PORT_IN_USE_ELSEWHERE));
         foreign.close();
         QVERIFY2(port->openPort(name, QIODevice::ReadWrite), qPrintable(port->errorString()));
-        QVERIFY(NumberedLanguage::load());
+        QVERIFY(NumberedLanguage::loadWithArguments());
     }
 
     // Line settings on a closed port (a pty refuses parity and data-bit changes).
