@@ -127,25 +127,30 @@ TFileSeen::Outcome TListFile::save(const QString &path, const Mine &mine, const 
         TJsonExtra extra;
         QString why;
         QString question;
-        if (!readListText(theirs, &read, &why, m_tree, &extra)) {
+        TListMerge merge;
+        const bool readable = readListText(theirs, &read, &why, m_tree, &extra);
+        if (!readable) {
             question = lang.text(MSG_LIST_UNREADABLE_ASK).arg(path, why);
         } else {
-            const TListMerge merge = mergeListEntries(m_base, entries, read, held);
-            if (merge.outcome == TListMerge::Merged) {
-                show(merge.merged, merge.fromMine);
-                m_base = read;
-                m_extra = extra;
-            } else if (merge.outcome == TListMerge::HeldRemoved) {
+            merge = mergeListEntries(m_base, entries, read, held);
+            if (merge.outcome == TListMerge::HeldRemoved)
                 question = lang.text(MSG_LIST_HELD_REMOVED_ASK).arg(path, entries.at(merge.heldRemoved).name);
-            } else {
+            else if (merge.outcome == TListMerge::BothChanged)
                 question = lang.text(MSG_LIST_CHANGED_ASK).arg(path);
-            }
         }
         if (!question.isEmpty() && !askYesNo(question, parent, false)) {
             *error = lang.text(MSG_FILE_KEPT);
             return TFileSeen::Changed;
         }
-        // Written over, merged or not, as it stands now.
+        // Yes writes this copy's list over a file that is no list, and
+        // otherwise the merge, which takes this copy's side where both
+        // changed one entry.
+        if (readable) {
+            show(merge.merged, merge.fromMine);
+            m_base = read;
+            m_extra = extra;
+        }
+        // The file as it stands now is what the next pass writes over.
         m_seen.note(path, theirs);
     }
     *error = lang.text(MSG_SAVE_BUSY);

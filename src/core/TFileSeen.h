@@ -84,10 +84,11 @@ public:
     using Show = std::function<void(const QVector<TListEntry> &merged, const QVector<int> &fromMine)>;
     // Writes mine() to the file at path (TFileSeen::save) until it is
     // written: what another copy wrote meanwhile is merged in
-    // (mergeListEntries) and shown, or where it cannot be, the user is
-    // asked, with parent, whether to write over it, told why: both copies
-    // changed one entry, the other removed one that mine() holds, or the
-    // file is no list now. Written: *written, when given, gets the bytes,
+    // (mergeListEntries) and shown. Where both copies changed one entry, or
+    // the other removed one that mine() holds, the user is asked first,
+    // with parent, and Yes takes the merge with this copy's side there;
+    // where the file is no list now, Yes writes mine() over it. Written:
+    // *written, when given, gets the bytes,
     // and the entries written are the ones the next save merges from (each
     // the origin of its index). Changed: the user kept the file (error
     // says so).

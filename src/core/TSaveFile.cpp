@@ -143,9 +143,17 @@ void releaseLock(qintptr lock, const QString &lockPath)
     setHeldHere(lockPath, false);
 }
 
-// The target's part of TSaveFile::openProblem: a folder in its place, or
-// a file this user may not write. Qt's own texts for these, in the
-// language of its translations.
+// Another user's file in a folder that lets only a file's owner replace
+// it, which no save of this user can replace.
+QString ownerOnlyProblem(const QString &target)
+{
+    return lang.text(MSG_SAVE_OWNER_ONLY)
+        .arg(QDir::toNativeSeparators(target), QDir::toNativeSeparators(QFileInfo(target).absolutePath()));
+}
+
+// The target's part of TSaveFile::openProblem: a folder in its place, a
+// file this user may not write (Qt's own texts for these, in the language
+// of its translations), or one that it may not replace.
 QString targetProblem(const QFileInfo &info)
 {
     if (info.isDir())
@@ -153,6 +161,8 @@ QString targetProblem(const QFileInfo &info)
     if (info.exists() && !info.isWritable())
         return QCoreApplication::translate("QSaveFile", "Existing file %1 is not writable")
             .arg(QDir::toNativeSeparators(info.absoluteFilePath()));
+    if (platform::ownerOnlyReplaces(info.absoluteFilePath()))
+        return ownerOnlyProblem(info.absoluteFilePath());
     return QString();
 }
 
@@ -382,8 +392,19 @@ bool TSaveFile::commit()
         ok = false;
     close();
     ok = ok && error() == NoError;
-    if (ok && !platform::replaceFile(fileName(), m_final, &reason))
+    platform::ReplaceFault fault = platform::ReplaceFault::Other;
+    if (ok && !platform::replaceFile(fileName(), m_final, &reason, &fault)) {
         ok = false;
+        // Named, and told in the interface's language where it can be.
+        if (fault == platform::ReplaceFault::Denied && platform::ownerOnlyReplaces(m_final))
+            reason = ownerOnlyProblem(m_final);
+        else
+            reason = lang.text(MSG_SAVE_NOT_REPLACED)
+                         .arg(QDir::toNativeSeparators(m_final),
+                              fault == platform::ReplaceFault::Other
+                                  ? reason
+                                  : lang.text(MSG_REPLACE_WHY + int(fault) - int(platform::ReplaceFault::Denied)));
+    }
     if (!ok && !reason.isEmpty())
         setErrorString(reason);
     endSave();

@@ -74,10 +74,12 @@ public:
     // Takes the save's lock, removes what earlier saves of the target left
     // behind and opens the work file (write-only, text mode when asked for).
     // False, with the reason in errorString(), when the target is a folder
-    // or cannot be written, or the folder takes no new files.
+    // or cannot be written, or is another user's in a folder that lets only
+    // a file's owner replace it (sticky), or the folder takes no new files.
     bool open(OpenMode mode) override;
     // Why open() would fail for the target, as far as that shows before
-    // anything is made (the target a folder or not writable, its folder
+    // anything is made (the target a folder, not writable or another
+    // user's that its folder lets only its owner replace, its folder
     // missing or taking no new files); empty when it would open. A check of
     // many files passes the answers it has of their folders (by absolute
     // path; empty: it takes new files), so that each folder is asked once.
@@ -100,8 +102,10 @@ public:
     // the folder for the roles "edit" and "check".
     QString sidePath(const QString &role);
     // Writes what is buffered, waits until it is on the disk and replaces
-    // the target with it; false, with the reason in errorString(), leaves
-    // the target as it was. The save ends either way.
+    // the target with it; false, with the reason in errorString() (where the
+    // target could not be replaced: naming it, and why in the interface's
+    // language where the kind of fault is known), leaves the target as it
+    // was. The save ends either way, its work file removed.
     bool commit();
     // Ends the save without touching the target.
     void cancelWriting();

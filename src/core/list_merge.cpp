@@ -224,12 +224,13 @@ TListMerge mergeListEntries(const QVector<TListEntry> &base, const QVector<TList
                             const QVector<TListEntry> &theirs, const QVector<int> &held)
 {
     TListMerge result;
-    const auto fail = [&result](TListMerge::Outcome outcome, int heldIndex = -1) {
-        result.outcome = outcome;
-        result.heldRemoved = heldIndex;
-        result.merged.clear();
-        result.fromMine.clear();
-        return result;
+    // The first clash met names the outcome; the merge goes on with this
+    // copy's side of it.
+    const auto clash = [&result](TListMerge::Outcome outcome, int heldIndex = -1) {
+        if (result.outcome == TListMerge::Merged) {
+            result.outcome = outcome;
+            result.heldRemoved = heldIndex;
+        }
     };
     QVector<int> mineOrigins;
     mineOrigins.reserve(mine.size());
@@ -246,7 +247,7 @@ TListMerge mergeListEntries(const QVector<TListEntry> &base, const QVector<TList
                           && m.parentOf(m.at.at(b)) == t.parentOf(t.at.at(b)) && m.parentOf(m.at.at(b)) != ADDED
                           && !m.moved.at(b) && !t.moved.at(b);
         if (!bothGone && !same)
-            return fail(TListMerge::BothChanged);
+            clash(TListMerge::BothChanged);
     }
 
     // The merged entries as nodes: an entry of the base, one mine added or
@@ -259,26 +260,80 @@ TListMerge mergeListEntries(const QVector<TListEntry> &base, const QVector<TList
         const int p = parentIndex(side.list, i);
         return p < 0 ? TOP : node(p);
     };
+    const auto mineParent = [&](int b) { return parentIn(m, m.at.at(b), nodeOfMine); };
+    // Where both changed an entry, this copy's change wins: it stays where
+    // mine keeps it and the other removed it, and goes where mine removed it.
     for (int b = 0; b < B; ++b)
         if (m.at.at(b) >= 0 && t.at.at(b) >= 0)
-            parentNode.insert(b, t.reparented.at(b) ? parentIn(t, t.at.at(b), nodeOfTheirs)
-                                                    : parentIn(m, m.at.at(b), nodeOfMine));
+            parentNode.insert(b, !m.reparented.at(b) && t.reparented.at(b) ? parentIn(t, t.at.at(b), nodeOfTheirs)
+                                                                           : mineParent(b));
+        else if (m.at.at(b) >= 0 && m.changed.at(b))
+            parentNode.insert(b, mineParent(b));
     for (int i = 0; i < M; ++i)
         if (m.origin.at(i) < 0)
             parentNode.insert(B + i, parentIn(m, i, nodeOfMine));
     for (int i = 0; i < theirs.size(); ++i)
         if (t.origin.at(i) < 0)
             parentNode.insert(B + M + i, parentIn(t, i, nodeOfTheirs));
+    // An entry of the base that one removed stays, with the entries above
+    // it, as the copy that kept it has it (this one first).
+    const auto keep = [&](int b) {
+        while (b != TOP && !parentNode.contains(b)) {
+            const int parent = m.at.at(b) >= 0 ? mineParent(b) : parentIn(t, t.at.at(b), nodeOfTheirs);
+            parentNode.insert(b, parent);
+            b = parent;
+        }
+    };
+    // An entry one removed stays where the other put one below it.
+    QVector<int> below;
     for (auto it = parentNode.cbegin(); it != parentNode.cend(); ++it)
         if (it.value() != TOP && !parentNode.contains(it.value()))
-            return fail(TListMerge::BothChanged);   // below an entry the other removed
+            below.append(it.value());
+    if (!below.isEmpty())
+        clash(TListMerge::BothChanged);
+    for (int b : qAsConst(below))
+        keep(b);
+    // So does one of mine that `held` names.
     for (int h : held)
-        if (h >= 0 && h < M && !parentNode.contains(nodeOfMine(h)))
-            return fail(TListMerge::HeldRemoved, h);
+        if (h >= 0 && h < M && !parentNode.contains(nodeOfMine(h))) {
+            clash(TListMerge::HeldRemoved, h);
+            keep(nodeOfMine(h));
+        }
+    // An entry each put below the other's has no place in the tree: the
+    // entries of such a ring that this copy holds go where it has them.
+    for (;;) {
+        QHash<int, QVector<int>> childNodes;
+        for (auto it = parentNode.cbegin(); it != parentNode.cend(); ++it)
+            childNodes[it.value()].append(it.key());
+        QSet<int> reached;
+        QVector<int> walk{TOP};
+        while (!walk.isEmpty())
+            for (int n : childNodes.value(walk.takeLast()))
+                if (!reached.contains(n)) {
+                    reached.insert(n);
+                    walk.append(n);
+                }
+        if (reached.size() == parentNode.size())
+            break;
+        clash(TListMerge::BothChanged);
+        QVector<int> ring;
+        for (auto it = parentNode.cbegin(); it != parentNode.cend(); ++it)
+            if (!reached.contains(it.key()))
+                ring.append(it.key());
+        bool moved = false;
+        for (int n : qAsConst(ring))
+            if (n < B && m.at.at(n) >= 0 && parentNode.value(n) != mineParent(n)) {
+                parentNode[n] = mineParent(n);
+                keep(mineParent(n));
+                moved = true;
+            }
+        if (!moved)
+            parentNode[ring.first()] = TOP;   // not met: every ring holds an entry of mine placed as theirs
+    }
 
-    // Each parent's entries in the order one of the two changed, the
-    // other's entries that the first has not each after the one before it
-    // there.
+    // Each parent's entries in the order one of the two changed (this
+    // copy's where both did), the other's entries that the first has not
+    // each after the one before it there.
     const QVector<QVector<int>> baseChildren = childrenOf(base), mineChildren = childrenOf(mine),
                                 theirChildren = childrenOf(theirs);
     const auto groupOf = [&](int node, const Side &side, const QVector<QVector<int>> &children,
@@ -317,7 +372,7 @@ TListMerge mergeListEntries(const QVector<TListEntry> &base, const QVector<TList
         const QVector<int> inBase = common(node == TOP || node < B ? baseChildren.at(node + 1) : QVector<int>());
         const QVector<int> inMine = common(mineOrder), inTheirs = common(theirOrder);
         if (inMine != inBase && inTheirs != inBase && inMine != inTheirs)
-            return fail(TListMerge::BothChanged);
+            clash(TListMerge::BothChanged);
         const bool theirFirst = inTheirs != inBase && inMine == inBase;
         const QVector<int> &first = theirFirst ? theirOrder : mineOrder;
         const QSet<int> &inFirst = theirFirst ? inTheirSet : inMineSet;
@@ -335,21 +390,26 @@ TListMerge mergeListEntries(const QVector<TListEntry> &base, const QVector<TList
         order.insert(node, seq);
     }
 
-    int emitted = 0;
     std::function<void(int, qint64)> emitChildren = [&](int node, qint64 number) {
         for (int n : order.value(node)) {
-            ++emitted;
             TListEntry entry;
             int own = -1;
-            if (n < B) {
+            if (n < B && m.at.at(n) >= 0) {
                 own = m.at.at(n);
                 entry = mine.at(own);
-                const TListEntry &other = theirs.at(t.at.at(n));
-                if (t.edited.at(n)) {
-                    entry.name = other.name;
-                    entry.file = other.file;
-                    entry.extra = other.extra;
+                entry.origin = t.at.at(n);
+                // What mine left as it was takes what the other changed.
+                if (entry.origin >= 0) {
+                    const TListEntry &was = base.at(n), &other = theirs.at(entry.origin);
+                    if (entry.name == was.name)
+                        entry.name = other.name;
+                    if (entry.file == was.file)
+                        entry.file = other.file;
+                    if (entry.extra == was.extra)
+                        entry.extra = other.extra;
                 }
+            } else if (n < B) {
+                entry = theirs.at(t.at.at(n));
                 entry.origin = t.at.at(n);
             } else if (n < B + M) {
                 own = n - B;
@@ -366,8 +426,5 @@ TListMerge mergeListEntries(const QVector<TListEntry> &base, const QVector<TList
         }
     };
     emitChildren(TOP, 0);
-    // An entry each put below the other's: no place in the tree.
-    if (emitted != parentNode.size())
-        return fail(TListMerge::BothChanged);
     return result;
 }

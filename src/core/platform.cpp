@@ -139,7 +139,7 @@ bool removeLockedFile(qintptr handle, const QString &)
     return true;
 }
 
-bool replaceFile(const QString &from, const QString &to, QString *error)
+bool replaceFile(const QString &from, const QString &to, QString *error, ReplaceFault *fault)
 {
     const QString source = extendedPath(from);
     const QString target = extendedPath(to);
@@ -147,7 +147,19 @@ bool replaceFile(const QString &from, const QString &to, QString *error)
                     reinterpret_cast<const wchar_t *>(target.utf16()),
                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return true;
-    *error = qt_error_string(int(GetLastError()));
+    const DWORD code = GetLastError();
+    *error = qt_error_string(int(code));
+    if (fault)
+        *fault = code == ERROR_ACCESS_DENIED ? ReplaceFault::Denied
+                 : code == ERROR_WRITE_PROTECT ? ReplaceFault::ReadOnly
+                 : code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION || code == ERROR_NOT_SAME_DEVICE
+                     ? ReplaceFault::Busy
+                     : ReplaceFault::Other;
+    return false;
+}
+
+bool ownerOnlyReplaces(const QString &)
+{
     return false;
 }
 
@@ -397,12 +409,28 @@ bool removeLockedFile(qintptr handle, const QString &path)
     return removed;
 }
 
-bool replaceFile(const QString &from, const QString &to, QString *error)
+bool replaceFile(const QString &from, const QString &to, QString *error, ReplaceFault *fault)
 {
     if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
         return true;
-    *error = qt_error_string(errno);
+    const int code = errno;
+    *error = qt_error_string(code);
+    if (fault)
+        *fault = code == EPERM || code == EACCES ? ReplaceFault::Denied
+                 : code == EROFS                 ? ReplaceFault::ReadOnly
+                 : code == EBUSY || code == EXDEV ? ReplaceFault::Busy
+                                                  : ReplaceFault::Other;
     return false;
+}
+
+bool ownerOnlyReplaces(const QString &path)
+{
+    struct stat file {};
+    struct stat folder {};
+    const uid_t user = ::geteuid();
+    return ::stat(QFile::encodeName(path).constData(), &file) == 0
+           && ::stat(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &folder) == 0
+           && (folder.st_mode & S_ISVTX) && user != 0 && file.st_uid != user && folder.st_uid != user;
 }
 
 bool syncFile(int handle, QString *error)

@@ -77,9 +77,20 @@ bool removeLockedFile(qintptr handle, const QString &path);
 // ones already in that form, come back with backslashes only.
 QString extendedPath(const QString &absolutePath);
 
+// Why a file could not take another's place: this user may not replace it
+// there, its file system is read-only, it is a mount point or in use (or
+// on another file system), or another reason that only the system's words
+// tell.
+enum class ReplaceFault { Other, Denied, ReadOnly, Busy };
 // Puts the file in the other's place in one step, replacing it (both in the
-// same folder); false with the system's reason otherwise.
-bool replaceFile(const QString &from, const QString &to, QString *error);
+// same folder); false with the system's reason otherwise (and its kind,
+// when asked for).
+bool replaceFile(const QString &from, const QString &to, QString *error, ReplaceFault *fault = nullptr);
+// The existing file at the path is another user's in a folder that lets
+// only a file's owner (or the folder's, or a privileged user) replace it:
+// a folder with the sticky bit, as the system's temporary folder. Never on
+// Windows.
+bool ownerOnlyReplaces(const QString &path);
 // Waits until the written bytes of the open file are on the disk; false
 // with the reason where the system says they may not be.
 bool syncFile(int handle, QString *error);

@@ -9,6 +9,7 @@
 #include "core/TAppData.h"
 #include "formats/TFormat.h"
 #include "support/FileSizeLimit.h"
+#include "support/NumberedLanguage.h"
 #include "support/SaveWriters.h"
 
 #include <QDir>
@@ -64,6 +65,12 @@ class TestFileWrites : public QObject
     QTemporaryDir tmp;
 
 private slots:
+    void initTestCase()
+    {
+        // Reasons in the interface's language carry the system's words.
+        QVERIFY(NumberedLanguage::loadWithArguments());
+    }
+
     void writersFailWhole_data()
     {
         QTest::addColumn<int>("writer");

@@ -20,11 +20,13 @@
 #include <QLockFile>
 #include <QMap>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -90,6 +92,12 @@ QSet<QString> tokensOf(const QStringList &names, const QString &target)
             tokens.insert(m.captured(1));
     }
     return tokens;
+}
+
+// Acts as the user from now on (0: as this one).
+bool become(uid_t user)
+{
+    return user == 0 || (setgid(user) == 0 && setuid(user) == 0);
 }
 
 // The path of the lock of the save whose work file is at path.
@@ -186,8 +194,7 @@ private slots:
             ChildProcess child;
             return child.start([&](ChildProcess &) {
                        QString reason;
-                       const bool saved = (user == 0 || (setgid(user) == 0 && setuid(user) == 0))
-                                          && saveWriters::save(saveWriters::Writer(writer), path, 1, &reason);
+                       const bool saved = become(user) && saveWriters::save(saveWriters::Writer(writer), path, 1, &reason);
                        return saved == said.isEmpty() && reason.startsWith(said);
                    })
                    && child.wait() == 0;
@@ -491,7 +498,6 @@ private slots:
     {
         if (geteuid() != 0)
             QSKIP("acting as two other users takes root");
-        const auto become = [](uid_t user) { return setgid(user) == 0 && setuid(user) == 0; };
         QTemporaryDir folder;
         const QString dir = unlistableFolder(folder);
         QVERIFY(!dir.isEmpty());
@@ -534,7 +540,6 @@ private slots:
     {
         if (geteuid() != 0)
             QSKIP("acting as two other users takes root");
-        const auto become = [](uid_t user) { return setgid(user) == 0 && setuid(user) == 0; };
         QTemporaryDir folder;
         const QString path = folder.filePath("velkor.ini");
         QVERIFY(TSettings::writeWhole(path, [](TSettings &s) { s.writeString("/Main/Language", "eng"); }));
@@ -558,6 +563,63 @@ private slots:
         }));
         QCOMPARE(later.wait(), 0);
         QCOMPARE(fileBytes(path), QByteArray("[Main]\nDebug=1\nLanguage=eng\n"));
+    }
+
+    // A save that the system refuses names the file and why, in the
+    // interface's language, and leaves the file as it was with nothing
+    // beside it: another user's file in a sticky folder (writable by this
+    // user), foreseen before the save makes anything; a file that is a
+    // mount point, once the work file would take its place.
+    void refusedReplacementNamesTheFile_data()
+    {
+        QTest::addColumn<int>("writer");
+        QTest::addColumn<bool>("sticky");
+        const char *const names[] = {"settings", "project", "whole file", "HEX chip file", "bin+ chip file"};
+        for (int writer = saveWriters::Settings; writer <= saveWriters::BinPlusFile; ++writer) {
+            QTest::addRow("%s, sticky folder", names[writer]) << writer << true;
+            QTest::addRow("%s, mount point", names[writer]) << writer << false;
+        }
+    }
+    void refusedReplacementNamesTheFile()
+    {
+        QFETCH(int, writer);
+        QFETCH(bool, sticky);
+        if (geteuid() != 0)
+            QSKIP("acting as another user and mounting take root");
+        QTemporaryDir folder, elsewhere;
+        setAppFileLocation(folder.path());
+        const QString path = writer == saveWriters::Settings ? settingsFilePath() : folder.filePath("target");
+        const auto save = saveWriters::Writer(writer);
+        ChildProcess owner;
+        QVERIFY(::chmod(QFile::encodeName(folder.path()).constData(), sticky ? 01777 : 0700) == 0);
+        QVERIFY(owner.start([&](ChildProcess &) { return become(sticky ? 65533 : 0) && saveWriters::save(save, path, 0); }));
+        QCOMPARE(owner.wait(), 0);
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0666) == 0);
+        const QString mounted = elsewhere.filePath("mounted");
+        if (!sticky && (!writeBytes(mounted, fileBytes(path))
+                        || ::mount(QFile::encodeName(mounted).constData(), QFile::encodeName(path).constData(),
+                                   nullptr, MS_BIND, nullptr) != 0))
+            QSKIP("no bind mount here");
+        const auto unmount = qScopeGuard([&] {
+            if (!sticky)
+                ::umount2(QFile::encodeName(path).constData(), 0);
+        });
+        const QByteArray before = fileBytes(path);
+        const QString said = sticky ? NumberedLanguage::textWithArguments(MSG_SAVE_OWNER_ONLY).arg(path, folder.path())
+                                    : NumberedLanguage::textWithArguments(MSG_SAVE_NOT_REPLACED)
+                                          .arg(path, NumberedLanguage::text(MSG_REPLACE_WHY + 2));
+        ChildProcess other;
+        QVERIFY(other.start([&](ChildProcess &) {
+            bool began = false;
+            TSaveFile::setTokenHook([&](const QString &) { began = true; });
+            QString reason;
+            return become(sticky ? 65534 : 0) && !saveWriters::save(save, path, 1, &reason) && reason.contains(said)
+                   && began != sticky;
+        }));
+        QCOMPARE(other.wait(), 0);
+        QCOMPARE(fileBytes(path), before);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QFileInfo(path).fileName()});
     }
 };
 
