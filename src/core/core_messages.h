@@ -27,12 +27,12 @@ constexpr int MSG_SAVE_TOKENS_LIVE = 613;
 constexpr int MSG_SAVE_TOKENS_KEPT = 614;
 // A save of a file (%1) that is another user's in a folder (%2) that lets
 // only a file's owner replace it.
-constexpr int MSG_SAVE_OWNER_ONLY = 623;
+constexpr int MSG_SAVE_OWNER_ONLY = 617;
 // A save whose new version could not take the file's place (%1 the file,
 // %2 why): one of the reasons from MSG_REPLACE_WHY, in the order of
 // platform::ReplaceFault from Denied, or the system's own words.
-constexpr int MSG_SAVE_NOT_REPLACED = 624;
-constexpr int MSG_REPLACE_WHY = 625;
+constexpr int MSG_SAVE_NOT_REPLACED = 618;
+constexpr int MSG_REPLACE_WHY = 619;
 // A JSON text that is not of its reader's shape: "%1: %2 where %3 is
 // expected", with the place (the places within places, joined by ", "),
 // what stands there and what was expected (TJsonShape).
