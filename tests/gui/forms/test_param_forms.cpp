@@ -20,8 +20,14 @@
 #include "misc/dev_misc.h"
 #include "support/FakeDevice.h"
 #include "support/edit_test_util.h"
+#include "devices/check_messages.h"
+#include "core/TLang.h"
 
+#include <QAbstractButton>
+#include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <memory>
 
@@ -577,6 +583,54 @@ private slots:
         QCOMPARE(button->toolTip(), QStringLiteral("Default: 3.3 V"));
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(record(vccId).value(SUPPLY_VCC).toString(), QStringLiteral("3.3"));
+    }
+
+    // What the forms, the command summaries and a refusal show comes from
+    // the language in force: in English no Cyrillic, in Russian none of the
+    // English words that were left in it, and a field named as its form
+    // labels it, never by its key.
+    void textsFollowTheLanguage_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("blockLabel");
+        QTest::newRow("English") << "eng.lng" << "Block size:";
+        QTest::newRow("Russian") << "rus.lng" << "Размер блока:";
+    }
+    void textsFollowTheLanguage()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, blockLabel);
+        lang.load(QStringLiteral(VELKOR_SOURCE_DIR "/runtime/language/") + file);
+        const auto restore = qScopeGuard([] { QVERIFY(NumberedLanguage::load()); });
+        const QList<int> ids = {
+            command(cfg, CMD_ERASE_BLOCKS, {{BLOCKS_SIZE, 4096}, {BLOCKS_BEGIN, 0}, {BLOCKS_COUNT, 1}}),
+            command(cfg, CMD_COUNTER, {{COUNTER_VALUE, 3}, {COUNTER_LIMIT, 3}, {COUNTER_DELTA, 1}}),
+            command(cfg, CMD_DELAY, {{DELAY_VALUE, 100}}), command(cfg, CMD_RESET, {}),
+            command(cfg, CMD_SET_VICC, {}), command(cfg, CMD_SET_IO, {}),
+            command(cfg, CMD_JAMP, {{JAMP_TO_CMD, -1}})};
+        QStringList labels, texts;
+        FormHost host;
+        for (const int id : ids) {
+            QWidget *form = host.select(id);
+            QVERIFY(form);
+            for (QWidget *w : form->findChildren<QWidget *>()) {
+                texts << w->toolTip();
+                if (auto *label = qobject_cast<QLabel *>(w))
+                    labels << label->text();
+                else if (auto *button = qobject_cast<QAbstractButton *>(w))
+                    labels << button->text();
+            }
+            IDevice *handler = dataPrj.cmdById(id)->handler();
+            texts << handler->cmdParamText(record(id), nullptr) << handler->refusalText(record(id));
+        }
+        QVERIFY2(labels.contains(blockLabel), qPrintable(labels.join('|')));
+        texts += labels;
+        const bool english = file == QLatin1String("eng.lng");
+        const QRegularExpression foreign(english ? QStringLiteral("[\\x{0400}-\\x{04FF}]")
+                                                 : QStringLiteral("\\b(Value|Limit|Delta|Default|Reset|OCP|All|ms|to_cmd)\\b"));
+        for (const QString &text : qAsConst(texts))
+            QVERIFY2(!foreign.match(text).hasMatch(), qPrintable(text));
+        QVERIFY(!texts.filter(lang.text(checkmsg::JUMP_NO_TARGET)).isEmpty());
     }
 };
 
