@@ -628,7 +628,7 @@ private slots:
         TData other = counter;
         other.insert(REC_ID_CMD, 6);
         other.insert(COUNTER_VALUE, 8);
-        QCOMPARE(tools.cmdParamText(other, own), T(631).arg(8).arg(9).arg(-1));
+        QCOMPARE(tools.cmdParamText(other, own), lang.text(631).arg(8).arg(9).arg(-1));
         QVERIFY(!showStoredResult(own, other));
         QSignalSpy spy(own, &TFormToolsCounter::signalChangedCmdParam);
         own->findChildren<TWgtEditDecDef *>().at(1)->setValue(4);   // the limit

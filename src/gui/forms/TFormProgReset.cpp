@@ -35,8 +35,8 @@ TFormProgReset::TFormProgReset(int idCmd, int duration, int durationMin, int dur
     m_edit->addRange(lowest, highest);
     m_edit->setDefault(durationDefault);
     m_edit->setMagnitudeStep(true);
-    m_edit->setEditToolTip(QStringLiteral("%1..%2, %3..%4 ms")
-                               .arg(-lowest).arg(-highest).arg(lowest).arg(highest));
+    m_edit->setEditToolTip(millisecondsText(
+        QStringLiteral("%1..%2, %3..%4").arg(-lowest).arg(-highest).arg(lowest).arg(highest)));
     m_edit->setDefaultToolTip(defaultTip(millisecondsText(QString::number(durationDefault))));
     tagParamKey(m_edit, RESET_DURATION);
     m_layout = oneRow(this, lang.text(635), m_edit);

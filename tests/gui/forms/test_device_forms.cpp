@@ -38,7 +38,7 @@ void pick(TDialogSelectDevice *dialog, const QString &name)
 QPushButton *allButton(QWidget *form, QChar letter)
 {
     for (QPushButton *b : form->findChildren<QPushButton *>())
-        if (b->text() == QStringLiteral("All '%1'").arg(letter))
+        if (b->property("stateLetter").toChar() == letter)
             return b;
     return nullptr;
 }
@@ -136,7 +136,7 @@ private slots:
         QTest::keyClicks(line, "400");
         QTest::keyClick(line, Qt::Key_Return);
         QCOMPARE(page.emitted.last().value(LEAVE_DURATION).toInt(), -400);
-        QCOMPARE(page.emitted.last().value(LEAVE_RESET).toBool(), true);
+        QVERIFY(!page.emitted.last().contains(LEAVE_RESET));   // the duration alone
         form->findChildren<TComboBox *>().at(0)->setCurrentIndex(
             form->findChildren<TComboBox *>().at(0)->findText("H", Qt::MatchStartsWith));
         allButton(form.get(), '-');

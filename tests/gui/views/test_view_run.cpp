@@ -232,7 +232,9 @@ private slots:
                 nonZero << p;
         QCOMPARE(seen, nonZero);
         // The counter stored by the worker reaches its row.
-        QTRY_VERIFY(table->item(1, 2)->text().startsWith(QLatin1String("Value: 3,")));
+        QCOMPARE(dataPrj.cmdById(counter)->params().value(COUNTER_VALUE).toInt(), 3);
+        QTRY_COMPARE(table->item(1, 2)->text(),
+                     dataPrj.cmdById(counter)->handler()->cmdParamText(dataPrj.cmdById(counter)->toHash(), nullptr));
     }
 
     // Every read of every family that stores what it read (a "_read" code
