@@ -148,7 +148,7 @@ private slots:
         form->findChild<QCheckBox *>()->click();
         QVERIFY(!duration->isEnabled());
         QCOMPARE(page.emitted.last().value(LEAVE_RESET).toBool(), false);
-        QCOMPARE(page.emitted.last().value(LEAVE_DURATION).toInt(), -400);
+        QVERIFY(!page.emitted.last().contains(LEAVE_DURATION));   // the flag alone; the duration stays
 
         // 16 bits carry the pulse: no range past 32767 ms, and never 0.
         TFormDevLeave wide(1, "", {}, "-", {"-"}, true, true, 5, true, 0, 40000, 100);
