@@ -85,7 +85,11 @@ QVariant TSettings::readValue(const QString &key, const QVariant &def) const
     if (const Change *c = changeOf(normalKey(key)))
         return c->removal ? def : c->value;
     const auto it = entries().constFind(normalKey(key));
-    return it == entries().cend() ? def : iniText::variant(*it);
+    if (it == entries().cend())
+        return def;
+    bool decodes = true;
+    const QVariant value = iniText::variant(*it, &decodes);
+    return decodes ? value : def;
 }
 
 bool TSettings::readBool(const QString &key, bool def) const

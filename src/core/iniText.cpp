@@ -413,6 +413,113 @@ struct Piece
     int own = -1; // the line whose value it is, for a value set in place
 };
 
+// The bytes of a value written "@Variant(...)" (QDataStream version 4.0)
+// or "@DateTime(...)" (version 5.6, where a null flag follows the type
+// number and dates take 64 bits): a type number, then the value as
+// QDataStream lays it out. Every length a value
+// announces (a text, a byte array, a list, a map, nested or not) must fit in
+// the bytes that follow it, so that QDataStream never makes room for more
+// than the value holds (a damaged byte announcing a list of billions of
+// entries); a type this walk does not know is refused.
+class VariantBytes
+{
+public:
+    VariantBytes(const QByteArray &bytes, bool qt5) : m_bytes(bytes), m_qt5(qt5) {}
+
+    bool value(int depth = 0)
+    {
+        quint32 type = 0;
+        if (depth > maxDepth || !number(&type) || (m_qt5 && !skip(1)))
+            return false;
+        quint32 n = 0;
+        switch (type) {
+        case 0: return text();                        // invalid: an empty text follows
+        case 1: return skip(1);                       // bool
+        case 2: case 3: case 15: return skip(4);      // int, uint, time
+        case 4: case 5: case 6: case 21: case 25: return skip(8);   // 64-bit, double, size, point
+        case 14: return skip(m_qt5 ? 8 : 4);          // date
+        case 7: return skip(2);                       // character
+        case 8: case 28:                              // map, hash: text and value each
+            if (!count(&n, 8))
+                return false;
+            for (quint32 i = 0; i < n; ++i)
+                if (!text() || !value(depth + 1))
+                    return false;
+            return true;
+        case 9:                                       // list
+            if (!count(&n, 4))
+                return false;
+            for (quint32 i = 0; i < n; ++i)
+                if (!value(depth + 1))
+                    return false;
+            return true;
+        case 10: return text();
+        case 11:                                      // text list
+            if (!count(&n, 4))
+                return false;
+            for (quint32 i = 0; i < n; ++i)
+                if (!text())
+                    return false;
+            return true;
+        case 12: return block(false);                 // byte array
+        case 17: return block(m_qt5);                 // url: bytes, then a text
+        case 13: return number(&n) && skip((qint64(n) + 7) / 8);   // bit array
+        case 16: return dateTime();
+        case 19: case 22: case 23: case 26: return skip(16);   // rect, sizeF, line, pointF
+        case 20: case 24: return skip(32);            // rectF, lineF
+        case 67: return skip(11);                     // colour
+        default: return false;
+        }
+    }
+
+private:
+    static constexpr int maxDepth = 32;
+
+    qint64 left() const { return m_bytes.size() - m_at; }
+    bool skip(qint64 n)
+    {
+        if (n > left())
+            return false;
+        m_at += int(n);
+        return true;
+    }
+    bool number(quint32 *n)
+    {
+        if (left() < 4)
+            return false;
+        const auto *p = reinterpret_cast<const uchar *>(m_bytes.constData() + m_at);
+        *n = quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | p[3];
+        m_at += 4;
+        return true;
+    }
+    // A count of entries each at least least bytes long.
+    bool count(quint32 *n, int least) { return number(n) && qint64(*n) * least <= left(); }
+    // A length and that many bytes; all ones for a null one.
+    bool block(bool utf16)
+    {
+        quint32 n = 0;
+        if (!number(&n))
+            return false;
+        return n == 0xFFFFFFFFu || ((!utf16 || n % 2 == 0) && skip(n));
+    }
+    bool text() { return block(true); }
+    // Date, time and time spec; later versions add the offset from UTC
+    // (a time zone is refused).
+    bool dateTime()
+    {
+        if (!m_qt5)
+            return skip(9);
+        if (!skip(12) || left() < 1)
+            return false;
+        const char spec = m_bytes.at(m_at++);
+        return spec == 0 || spec == 1 || (spec == 2 && skip(4));
+    }
+
+    const QByteArray &m_bytes;
+    const bool m_qt5;
+    int m_at = 0;
+};
+
 } // namespace
 
 void forEachValue(const QByteArray &data, const std::function<void(const QString &, const QString &)> &each)
@@ -429,8 +536,10 @@ QHash<QString, QString> entries(const QByteArray &data)
     return result;
 }
 
-QVariant variant(const QString &text)
+QVariant variant(const QString &text, bool *decodes)
 {
+    if (decodes)
+        *decodes = true;
     if (!text.startsWith(QLatin1Char('@')))
         return text;
     if (text.endsWith(QLatin1Char(')'))) {
@@ -447,11 +556,22 @@ QVariant variant(const QString &text)
             return inner(8);
         if (text.startsWith(QLatin1String("@Variant(")) || text.startsWith(QLatin1String("@DateTime("))) {
             const bool dateTime = text.at(1) == QLatin1Char('D');
-            QByteArray bytes = text.mid(dateTime ? 10 : 9).toLatin1();
+            QByteArray bytes = inner(dateTime ? 10 : 9).toLatin1();
             QDataStream stream(&bytes, QIODevice::ReadOnly);
             stream.setVersion(dateTime ? QDataStream::Qt_5_6 : QDataStream::Qt_4_0);
             QVariant result;
-            stream >> result;
+            // What does not decode, or announces more than it holds, is
+            // no value: the reader takes the key's default.
+            bool ok = VariantBytes(bytes, dateTime).value();
+            if (ok) {
+                stream >> result;
+                ok = stream.status() == QDataStream::Ok;
+            }
+            if (!ok) {
+                if (decodes)
+                    *decodes = false;
+                return QVariant();
+            }
             return result;
         }
         if (text.startsWith(QLatin1String("@Rect("))) {

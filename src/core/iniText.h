@@ -46,8 +46,12 @@ QHash<QString, QString> entries(const QByteArray &data);
 // A value's text as a value: "@@" stands for a text that begins with "@",
 // "@String(...)" for the text inside, and the forms Qt writes for values
 // of other types ("@ByteArray(...)", "@Variant(...)", "@Rect(...)", ...)
-// give those.
-QVariant variant(const QString &text);
+// give those. A "@Variant(...)" or "@DateTime(...)" whose bytes do not
+// decode, or announce more than they hold (a list, map, text or byte array
+// longer than the bytes after it, at any depth), or hold a type the program
+// does not read, gives no value and false in decodes: the reader takes the
+// key's default.
+QVariant variant(const QString &text, bool *decodes = nullptr);
 // The text a value is stored as, which variant() reads back as the value's
 // own text ("@" doubled before a text that begins with one).
 QString storedText(const QVariant &value);

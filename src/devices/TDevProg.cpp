@@ -231,7 +231,7 @@ QString TDevProg::cmdParamText(const TData &data, QWidget *form)
                  schema::flag(data, AUTO_STOP) ? QStringLiteral("Stop") : QStringLiteral("Skip"));
     }
     if (code == QLatin1String(CMD_RESET))
-        return QStringLiteral("%1 ms").arg(int(schema::integer(data, RESET_DURATION)));
+        return millisecondsText(QString::number(schema::integer(data, RESET_DURATION)));
     if (code == QLatin1String(CMD_GENERATOR)) {
         const TProg *prog = progOf(data);
         if (!prog)

@@ -20,6 +20,9 @@ static bool inInt32(qint64 value)
     return value >= std::numeric_limits<qint32>::min() && value <= std::numeric_limits<qint32>::max();
 }
 
+// A counter's summary: %1 its value, %2 its limit, %3 its step.
+constexpr int MSG_COUNTER_TEXT = 625;
+
 static QString msg(int number)
 {
     return lang.text(number);
@@ -125,10 +128,10 @@ QString TDevTools::cmdParamText(const TData &data, QWidget *)
     if (code == QLatin1String(CMD_EXECUTE))
         return dataPrj.cfgName(schema::target(data, EXECUTE_CFG));
     if (code == QLatin1String(CMD_DELAY))
-        return QStringLiteral("%1 ms").arg(schema::text(data, DELAY_VALUE));
+        return millisecondsText(schema::text(data, DELAY_VALUE));
     if (code == QLatin1String(CMD_COUNTER)) {
         const qint64 value = schema::integer(data, COUNTER_VALUE);
-        return QStringLiteral("Value: %1, Limit: %2, Delta: %3")
+        return lang.text(MSG_COUNTER_TEXT)
             .arg(value)
             .arg(schema::integer(data, COUNTER_LIMIT))
             .arg(schema::integer(data, COUNTER_DELTA));
@@ -213,7 +216,7 @@ TCheck TDevTools::checkCmdParam(const TData &data)
         const char *key = execute ? EXECUTE_CFG : JAMP_TO_CMD;
         if (data.contains(QLatin1String(key)))
             return TCheck::valid();
-        return TCheck::refused(key, msg(execute ? checkmsg::NO_CFG : checkmsg::NO_CMD).arg(QString()));
+        return TCheck::refused(key, execute ? msg(checkmsg::NO_CFG).arg(QString()) : msg(checkmsg::JUMP_NO_TARGET));
     }
     if (code == QLatin1String(CMD_DELAY))
         return countCheck(DELAY_VALUE, schema::integer(data, DELAY_VALUE));

@@ -37,6 +37,8 @@ constexpr int PROG_UNKNOWN = 512;
 // %1 an id that names no configuration, or no command.
 constexpr int NO_CFG = 513;
 constexpr int NO_CMD = 514;
+// A jump whose target is not set (a negative id, or none).
+constexpr int JUMP_NO_TARGET = 627;
 constexpr int NO_CMDLINE = 515;
 // %1 a pin-state letter, %2 the letters the programmer takes.
 constexpr int PIN_LETTER = 516;

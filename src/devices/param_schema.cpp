@@ -229,7 +229,11 @@ QString reasonOf(const Fault &f)
             .arg(TProg::allPinTypeLetters());
     // An id that is no number is said so as of a number (NOT_A_NUMBER).
     case Kind::Configuration: return f.dead ? lang.text(checkmsg::NO_CFG).arg(f.text.trimmed()) : QString();
-    case Kind::Command: return f.dead ? lang.text(checkmsg::NO_CMD).arg(f.text.trimmed()) : QString();
+    case Kind::Command:
+        if (!f.dead)
+            return QString();
+        return f.text.trimmed().toLongLong() < 0 ? lang.text(checkmsg::JUMP_NO_TARGET)
+                                                 : lang.text(checkmsg::NO_CMD).arg(f.text.trimmed());
     case Kind::Routes: return lang.text(checkmsg::ROUTE_NONE).arg(f.item);
     case Kind::Integer:
     case Kind::Real:

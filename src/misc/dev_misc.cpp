@@ -16,6 +16,9 @@
 
 namespace {
 
+// A duration (%1 milliseconds).
+constexpr int MSG_MILLISECONDS = 632;
+
 const QString source = QStringLiteral("misc\\dev_misc");
 
 #define PARAM(data, key) getParam(source, __LINE__, data, QLatin1String(key))
@@ -86,6 +89,11 @@ QString sizeName(qint64 size)
     case 786432: return QStringLiteral("768 Kbyte");
     default: return QStringLiteral("%1 byte").arg(size);
     }
+}
+
+QString millisecondsText(const QString &ms)
+{
+    return lang.text(MSG_MILLISECONDS).arg(ms);
 }
 
 QString freqText(int hz)

@@ -31,6 +31,8 @@ QString formatFileText(const QString &format, const QString &file);
 QString sizeName(qint64 size);
 // "400 Hz", "32.768 KHz", "4 MHz".
 QString freqText(int hz);
+// A duration in milliseconds in the interface's language ("250 ms").
+QString millisecondsText(const QString &ms);
 // "100 KHz, 50 %".
 QString generatorText(int hz, int duty);
 // "Address: 0x.., Data: 0x.., Read: 0x..".

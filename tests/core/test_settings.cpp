@@ -113,6 +113,36 @@ private slots:
         QCOMPARE(s.readString(QStringLiteral("/Pins"), QString()), QStringLiteral("1,2"));
     }
 
+    // A value written "@Variant(...)" (or "@DateTime(...)") that does not
+    // decode, or whose bytes announce more than they hold (a list of 1.7
+    // billion entries in four bytes, at any depth), reads as the key's
+    // default, in the settings file and the hot-key file alike; a sound one
+    // reads as what it holds.
+    void damagedVariantsReadAsTheDefault_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("a list of billions") << QByteArray("[Main]\nStyle=@Variant(\\0\\0\\0\\tf\\0\\0\\0\\n)") << "";
+        QTest::newRow("in the hot-key file")
+            << QByteArray("[HotKeyMain]\nStyle=@Variant(\\0\\0\\0\\tf\\0\\0\\0\\n)") << "";
+        QTest::newRow("nested in a list")
+            << QByteArray("[Main]\nStyle=@Variant(\\0\\0\\0\\t\\0\\0\\0\\x1\\0\\0\\0\\t\\x7f\\xff\\xff\\xff)") << "";
+        QTest::newRow("a text list") << QByteArray("[Main]\nStyle=@Variant(\\0\\0\\0\\v\\x7f\\xff\\xff\\xff)") << "";
+        QTest::newRow("a map") << QByteArray("[Main]\nStyle=@Variant(\\0\\0\\0\\b\\0\\0\\0\\x1)") << "";
+        QTest::newRow("a date-time's list")
+            << QByteArray("[Main]\nStyle=@DateTime(\\0\\0\\0\\t\\0\\x7f\\xff\\xff\\xff)") << "";
+        QTest::newRow("cut short") << QByteArray("[Main]\nStyle=@Variant(\\0\\0\\0\\x2\\0)") << "";
+        QTest::newRow("a text") << QByteArray("[Main]\nStyle=@Variant(\\0\\0\\0\\n\\0\\0\\0\\x2\\0x)") << "x";
+    }
+    void damagedVariantsReadAsTheDefault()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, value);
+        const TSettings s(writeIni(text));
+        const QString key = text.startsWith("[Main]") ? "/Main/Style" : "/HotKeyMain/Style";
+        QCOMPARE(s.readString(key, QStringLiteral("Fusion")), value.isEmpty() ? QStringLiteral("Fusion") : value);
+    }
+
     // A value holding a comma is read as the INI reader splits the file's
     // lines, whatever ends them: a line feed, CR LF, a lone carriage
     // return, or a mix.

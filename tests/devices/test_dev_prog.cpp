@@ -192,7 +192,7 @@ private slots:
         QTest::newRow("auto_detect texts") << CMD_AUTO_DETECT << false
                                            << TData{{AUTO_EXECUTE, "1"}, {AUTO_STOP, "0"}, {AUTO_NAME, "25xx"}}
                                            << "25xx: Execute, Skip";
-        QTest::newRow("reset") << CMD_RESET << false << TData{{RESET_DURATION, -400}} << "-400 ms";
+        QTest::newRow("reset") << CMD_RESET << false << TData{{RESET_DURATION, -400}} << millisecondsText("-400");
         QTest::newRow("generator") << CMD_GENERATOR << true << TData{{GEN_FREQ, 100000}, {GEN_DUTY, 50}}
                                    << "100 KHz, 50 %";
         QTest::newRow("generator, no programmer") << CMD_GENERATOR << false

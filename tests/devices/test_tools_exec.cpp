@@ -207,7 +207,7 @@ private slots:
         // Three counter passes, two jumps, no jump log line within one configuration.
         int counters = 0;
         for (const Receiver::Event &e : rx->ofKind(EXEC_CMD))
-            counters += e.text2.startsWith(QLatin1String("Value:"));
+            counters += e.text2.startsWith(T(625).left(7));
         QCOMPARE(counters, 3);
         QVERIFY(rx->ofKind(EXEC_WORK).isEmpty());
         QVERIFY(rx->executes.isEmpty());
@@ -628,19 +628,17 @@ private slots:
         TData other = counter;
         other.insert(REC_ID_CMD, 6);
         other.insert(COUNTER_VALUE, 8);
-        QCOMPARE(tools.cmdParamText(other, own), QStringLiteral("Value: 8, Limit: 9, Delta: -1"));
+        QCOMPARE(tools.cmdParamText(other, own), lang.text(625).arg(8).arg(9).arg(-1));
         QVERIFY(!showStoredResult(own, other));
         QSignalSpy spy(own, &TFormToolsCounter::signalChangedCmdParam);
         own->findChildren<TWgtEditDecDef *>().at(1)->setValue(4);   // the limit
-        QCOMPARE(spy.last().first().value<TData>().value(COUNTER_VALUE).toInt(), 2);
+        // An edit of the limit stores the limit alone.
+        QCOMPARE(spy.last().first().value<TData>(), (TData{{REC_ID_CMD, 5}, {COUNTER_LIMIT, 4}}));
         TData ran = counter;
         ran.insert(COUNTER_VALUE, 3);
         QVERIFY(showStoredResult(own, ran));
         own->findChildren<TWgtEditDecDef *>().at(2)->setValue(-2);  // the delta
-        const TData sent = spy.last().first().value<TData>();
-        QCOMPARE(sent.value(COUNTER_VALUE).toInt(), 3);
-        QCOMPARE(sent.value(COUNTER_LIMIT).toInt(), 4);
-        QCOMPARE(sent.value(COUNTER_DELTA).toInt(), -2);
+        QCOMPARE(spy.last().first().value<TData>(), (TData{{REC_ID_CMD, 5}, {COUNTER_DELTA, -2}}));
     }
 
     // A data file picked through the CRC form's file chooser is the file
@@ -711,9 +709,8 @@ private slots:
         prog->setCurrentIndex(1);
         QCOMPARE(spy.size(), 1);
         TData sent = spy.last().first().value<TData>();
-        QCOMPARE(sent.value(SET_PROG_PROG).toString(), QStringLiteral("Spare"));
-        QCOMPARE(sent.value(SET_PROG_ALT_PORT).toString(), QStringLiteral("ttyUSB1"));
-        QCOMPARE(sent.value(SET_PROG_ALT_ENABLED).toBool(), true);
+        // The programmer alone: the port choice stays as stored.
+        QCOMPARE(sent, (TData{{REC_ID_CMD, 7}, {SET_PROG_PROG, QStringLiteral("Spare")}}));
 
         port->setCurrentIndex(0);
         sent = spy.last().first().value<TData>();

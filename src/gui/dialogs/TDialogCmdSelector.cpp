@@ -172,9 +172,10 @@ void TDialogCmdSelector::createUi()
     m_topLayout->addWidget(m_line);
 
     m_splitter = new QSplitter(Qt::Horizontal, this);
-    m_tools = new TCmdGroup(QStringLiteral(" Tools "), m_catalogue, m_splitter);
-    m_prog = new TCmdGroup(QStringLiteral(" Prog "), m_catalogue, m_splitter);
-    m_device = new TCmdGroup(QStringLiteral(" Device "), m_catalogue, m_splitter);
+    const auto title = [](int number) { return QStringLiteral(" %1 ").arg(lang.text(number)); };
+    m_tools = new TCmdGroup(title(638), m_catalogue, m_splitter);
+    m_prog = new TCmdGroup(title(639), m_catalogue, m_splitter);
+    m_device = new TCmdGroup(title(355), m_catalogue, m_splitter);
     for (int i = 0; i < 3; ++i) {
         m_splitter->setCollapsible(i, false);
         m_splitter->setStretchFactor(i, i == 2 ? 1 : 0);

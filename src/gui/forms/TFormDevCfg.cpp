@@ -78,7 +78,7 @@ TFormDevCfg::TFormDevCfg(int idCmd, const QString &dataHex, const QString &defau
         m_edit = new TWgtEditStrHex(bytesToHexString(m_data));
         m_edit->setFixedHeight(21);
         m_button = createSmallButton(QStringLiteral("*"));
-        m_button->setToolTip(QStringLiteral("Default: %1").arg(defaultHex));
+        m_button->setToolTip(defaultTip(defaultHex));
         m_editRow = new QHBoxLayout;
         m_editRow->setContentsMargins(0, 0, 0, 0);
         m_editRow->setSpacing(2);

@@ -1,15 +1,24 @@
 #include "gui/forms/TFormDevEraseBlocks.h"
 
+#include "core/TLang.h"
 #include "core/consts.h"
 #include "gui/forms/form_device.h"
 #include "gui/forms/form_numbers.h"
 #include "gui/widgets/TComboBox.h"
 #include "gui/widgets/TWgtEditDecDef.h"
+#include "gui/widgets/wgt_misc.h"
 #include "misc/dev_misc.h"
 
 #include <QFormLayout>
 
 #include <limits>
+
+namespace {
+
+// The rows' labels.
+constexpr int MSG_BLOCK_SIZE = 622, MSG_FIRST_BLOCK = 623, MSG_BLOCK_COUNT = 624;
+
+} // namespace
 
 TFormDevEraseBlocks::TFormDevEraseBlocks(int idCmd, const QList<int> &sizes, int size, int begin,
                                          int count, qint64 memorySize, QWidget *parent)
@@ -28,7 +37,7 @@ TFormDevEraseBlocks::TFormDevEraseBlocks(int idCmd, const QList<int> &sizes, int
     m_begin = new TWgtEditDecDef(begin);
     m_begin->setDefault(0);
     tagParamKey(m_begin, BLOCKS_BEGIN);
-    m_begin->setDefaultToolTip(QStringLiteral("Default: %1").arg(0));
+    m_begin->setDefaultToolTip(defaultTip(QString::number(0)));
     connect(m_begin, &TWgtEditDecDef::valueChanged, this, &TFormDevEraseBlocks::slotChanged);
 
     m_count = new TWgtEditDecDef(count);
@@ -39,9 +48,10 @@ TFormDevEraseBlocks::TFormDevEraseBlocks(int idCmd, const QList<int> &sizes, int
     updateLimits(s, b, c);
 
     m_layout = createFormRows(this);
-    m_layout->addRow(QStringLiteral("Размер блока:"), m_size);
-    m_layout->addRow(QStringLiteral("Начальный блок:"), m_begin);
-    m_layout->addRow(QStringLiteral("Количество блоков:"), m_count);
+    m_layout->addRow(lang.text(MSG_BLOCK_SIZE), m_size);
+    m_layout->addRow(lang.text(MSG_FIRST_BLOCK), m_begin);
+    m_layout->addRow(lang.text(MSG_BLOCK_COUNT), m_count);
+    showParams(this, shown());
 }
 
 bool TFormDevEraseBlocks::updateLimits(int &size, int &begin, int &count)
@@ -70,18 +80,26 @@ bool TFormDevEraseBlocks::updateLimits(int &size, int &begin, int &count)
     }
     m_count->setDefault(rest);
     m_count->setEditToolTip(QStringLiteral("%1..%2").arg(1).arg(rest));
-    m_count->setDefaultToolTip(QStringLiteral("Default: %1").arg(rest));
+    m_count->setDefaultToolTip(defaultTip(QString::number(rest)));
     count = m_count->value();
     return true;
+}
+
+// What the form shows; no size while no block size is current.
+TData TFormDevEraseBlocks::shown() const
+{
+    const int index = m_size->currentIndex();
+    TData data{{QLatin1String(REC_ID_CMD), m_idCmd},
+               {QLatin1String(BLOCKS_BEGIN), m_begin->value()},
+               {QLatin1String(BLOCKS_COUNT), m_count->value()}};
+    if (index >= 0 && index < m_sizes.size())
+        data.insert(QLatin1String(BLOCKS_SIZE), m_sizes.at(index));
+    return data;
 }
 
 void TFormDevEraseBlocks::slotChanged()
 {
     int size = 0, begin = 0, count = 0;
-    if (!updateLimits(size, begin, count))
-        return;
-    emit signalChangedCmdParam({{QLatin1String(REC_ID_CMD), m_idCmd},
-                                {QLatin1String(BLOCKS_SIZE), size},
-                                {QLatin1String(BLOCKS_BEGIN), begin},
-                                {QLatin1String(BLOCKS_COUNT), count}});
+    if (updateLimits(size, begin, count))
+        emitEdited(this, shown());
 }

@@ -38,6 +38,7 @@ public slots:
     void slotChanged();
 
 private:
+    TData shown() const;
     int m_idCmd;
     qint64 m_memorySize;
     QList<int> m_sizes;

@@ -1,11 +1,14 @@
 #include "gui/forms/TFormDevLeave.h"
 
 #include "core/TAppData.h"
+#include "core/TLang.h"
 #include "core/consts.h"
 #include "gui/forms/form_numbers.h"
 #include "gui/widgets/TComboBox.h"
 #include "gui/widgets/TWgtEditDecDef.h"
 #include "gui/widgets/TWgtLine.h"
+#include "gui/widgets/wgt_misc.h"
+#include "misc/dev_misc.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,6 +19,13 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+
+namespace {
+
+// The pin state a button of all pins sets.
+const char STATE_LETTER[] = "stateLetter";
+
+} // namespace
 
 TFormDevLeave::TFormDevLeave(int idCmd, const QString &state, const QStringList &pinNames,
                              const QString &letters, const QStringList &stateNames,
@@ -33,7 +43,7 @@ TFormDevLeave::TFormDevLeave(int idCmd, const QString &state, const QStringList 
     const int lowest = std::clamp(durationMin, 1, maxDurationMagnitude);
     const int highest = std::clamp(durationMax, lowest, maxDurationMagnitude);
 
-    m_reset = new QCheckBox(QStringLiteral("RESET, ms:"), this);
+    m_reset = new QCheckBox(lang.text(629), this);
     m_reset->setChecked(reset);
     tagParamKey(m_reset, LEAVE_RESET);
     m_duration = new TWgtEditDecDef(duration, this);
@@ -43,8 +53,8 @@ TFormDevLeave::TFormDevLeave(int idCmd, const QString &state, const QStringList 
         m_duration->setRange(-highest, -lowest);
     m_duration->setDefault(durationDefault);
     m_duration->setMagnitudeStep(true);
-    m_duration->setEditToolTip(QStringLiteral("%1..%2 ms").arg(m_sign * lowest).arg(m_sign * highest));
-    m_duration->setDefaultToolTip(QStringLiteral("Default: %1 ms").arg(m_sign * qAbs(durationDefault)));
+    m_duration->setEditToolTip(millisecondsText(QStringLiteral("%1..%2").arg(m_sign * lowest).arg(m_sign * highest)));
+    m_duration->setDefaultToolTip(defaultTip(millisecondsText(QString::number(m_sign * qAbs(durationDefault)))));
     m_duration->setEnabled(reset);
     tagParamKey(m_duration, LEAVE_DURATION);
 
@@ -82,7 +92,8 @@ TFormDevLeave::TFormDevLeave(int idCmd, const QString &state, const QStringList 
     buttons->setContentsMargins(30, 0, 0, 0);
     buttons->setSpacing(3);
     for (int j = 0; j < letters.size(); ++j) {
-        auto *button = new QPushButton(QStringLiteral("All '%1'").arg(letters.at(j)));
+        auto *button = new QPushButton(lang.text(631).arg(letters.at(j)));
+        button->setProperty(STATE_LETTER, letters.at(j));
         button->setFont(mono);
         button->setToolTip(stateNames.value(j));
         connect(button, &QPushButton::clicked, this, &TFormDevLeave::slotSetStateAll);
@@ -112,6 +123,17 @@ TFormDevLeave::TFormDevLeave(int idCmd, const QString &state, const QStringList 
 
     connect(m_reset, &QCheckBox::stateChanged, this, &TFormDevLeave::slotChangedReset);
     connect(m_duration, &TWgtEditDecDef::valueChanged, this, &TFormDevLeave::slotChangedReset);
+    showParams(this, shown());
+}
+
+TData TFormDevLeave::shown() const
+{
+    TData data{{QLatin1String(REC_ID_CMD), m_idCmd}, {QLatin1String(LEAVE_STATE), m_state}};
+    if (m_withReset) {
+        data.insert(QLatin1String(LEAVE_RESET), m_reset->isChecked());
+        data.insert(QLatin1String(LEAVE_DURATION), m_duration->value());
+    }
+    return data;
 }
 
 void TFormDevLeave::slotChangedState()
@@ -124,8 +146,7 @@ void TFormDevLeave::slotChangedState()
     const QString text = box->currentText();
     if (!text.isEmpty())
         m_state[p] = text.at(0);
-    emit signalChangedCmdParam({{QLatin1String(REC_ID_CMD), m_idCmd},
-                                {QLatin1String(LEAVE_STATE), m_state}});
+    emitEdited(this, shown());
 }
 
 void TFormDevLeave::slotSetStateAll()
@@ -133,7 +154,7 @@ void TFormDevLeave::slotSetStateAll()
     const int j = m_allButtons.indexOf(qobject_cast<QPushButton *>(sender()));
     if (j < 0)
         return;
-    const QChar letter = m_allButtons.at(j)->text().at(5);
+    const QChar letter = m_allButtons.at(j)->property(STATE_LETTER).toChar();
     m_state = QString(m_pinBoxes.size(), letter);
     for (TComboBox *box : qAsConst(m_pinBoxes)) {
         const bool blocked = box->blockSignals(true);
@@ -141,18 +162,12 @@ void TFormDevLeave::slotSetStateAll()
         box->setPalette(QApplication::palette());
         box->blockSignals(blocked);
     }
-    emit signalChangedCmdParam({{QLatin1String(REC_ID_CMD), m_idCmd},
-                                {QLatin1String(LEAVE_STATE), m_state}});
+    emitEdited(this, shown());
 }
 
 void TFormDevLeave::slotChangedReset()
 {
     m_duration->setEnabled(m_reset->isChecked());
     m_duration->setValue(m_sign * qAbs(m_duration->value()));
-    TData data{{QLatin1String(REC_ID_CMD), m_idCmd}};
-    if (m_withReset) {
-        data.insert(QLatin1String(LEAVE_RESET), m_reset->isChecked());
-        data.insert(QLatin1String(LEAVE_DURATION), m_duration->value());
-    }
-    emit signalChangedCmdParam(data);
+    emitEdited(this, shown());
 }

@@ -42,6 +42,7 @@ public slots:
     void slotChangedReset();
 
 private:
+    TData shown() const;
     int m_idCmd;
     QString m_state;
     bool m_withReset;

@@ -88,6 +88,7 @@ TFormDevRWVChar::TFormDevRWVChar(int idCmd, qint64 addr, qint64 count, uchar fil
 
     for (TWgtEditHexDec64 *edit : {m_addr, m_count, m_fill})
         connect(edit, &TWgtEditHexDec64::valueChanged, this, &TFormDevRWVChar::slotChanged);
+    showParams(this, shown());
 }
 
 void TFormDevRWVChar::setRange(qint64 begin, qint64 size)
@@ -112,13 +113,18 @@ void TFormDevRWVChar::limitCount()
     m_count->blockSignals(blocked);
 }
 
+TData TFormDevRWVChar::shown() const
+{
+    return {{QLatin1String(REC_ID_CMD), m_idCmd},
+            {QLatin1String(CHAR_ADDR_DEVICE), m_addr->value()},
+            {QLatin1String(CHAR_COUNT), m_count->value()},
+            {QLatin1String(CHAR_FILL_CHAR), m_fill->value()}};
+}
+
 void TFormDevRWVChar::slotChanged()
 {
     limitCount();
-    emit signalChangedCmdParam({{QLatin1String(REC_ID_CMD), m_idCmd},
-                                {QLatin1String(CHAR_ADDR_DEVICE), m_addr->value()},
-                                {QLatin1String(CHAR_COUNT), m_count->value()},
-                                {QLatin1String(CHAR_FILL_CHAR), m_fill->value()}});
+    emitEdited(this, shown());
 }
 
 // ---- Hex data -------------------------------------------------------------
@@ -157,6 +163,7 @@ TFormDevRWVData::TFormDevRWVData(int idCmd, qint64 addr, const QString &data, QW
     connect(m_addr, &TWgtEditHexDec64::valueChanged, this, &TFormDevRWVData::slotChanged);
     connect(m_edit, &QLineEdit::textChanged, this, &TFormDevRWVData::slotEditing);
     connect(m_edit, &QLineEdit::editingFinished, this, &TFormDevRWVData::editingFinished);
+    showParams(this, shown());
 }
 
 void TFormDevRWVData::setRange(qint64 begin, qint64 size)
@@ -252,12 +259,17 @@ void TFormDevRWVData::editingFinished()
     updateColor();
 }
 
+TData TFormDevRWVData::shown() const
+{
+    return {{QLatin1String(REC_ID_CMD), m_idCmd},
+            {QLatin1String(DATA_ADDR_DEVICE), m_addr->value()},
+            {QLatin1String(DATA_DATA), m_data}};
+}
+
 void TFormDevRWVData::slotChanged()
 {
     updateColor();
-    emit signalChangedCmdParam({{QLatin1String(REC_ID_CMD), m_idCmd},
-                                {QLatin1String(DATA_ADDR_DEVICE), m_addr->value()},
-                                {QLatin1String(DATA_DATA), m_data}});
+    emitEdited(this, shown());
 }
 
 // ---- File -----------------------------------------------------------------
@@ -271,7 +283,7 @@ TFormDevRWVFile::TFormDevRWVFile(int idCmd, const QString &format, const QString
     m_file->setEditToolTip(lang.text(377));
     m_file->setButtonToolTip(lang.text(379));
     m_file->setFileDialog(lang.text(378),
-                          QStringLiteral("Files (%1);;All Files (*.*)").arg(TFormat::filter()),
+                          dataFileFilter(),
                           QString());
     m_file->setRequired(true);
 
@@ -314,6 +326,7 @@ TFormDevRWVFile::TFormDevRWVFile(int idCmd, const QString &format, const QString
             &TFormDevRWVFile::slotChanged);
     for (TWgtEditHexDec64 *edit : {m_addrFile, m_addrDevice, m_count})
         connect(edit, &TWgtEditHexDec64::valueChanged, this, &TFormDevRWVFile::slotChanged);
+    showParams(this, shown());
 }
 
 void TFormDevRWVFile::setBasePath(const QString &path)
@@ -371,6 +384,11 @@ void TFormDevRWVFile::updateLimits(bool lowerCount)
 void TFormDevRWVFile::slotChanged()
 {
     updateLimits(true);
+    emitEdited(this, shown());
+}
+
+TData TFormDevRWVFile::shown() const
+{
     TData data{{QLatin1String(REC_ID_CMD), m_idCmd},
                {QLatin1String(FILE_FILE), m_file->fileName()},
                {QLatin1String(FILE_ADDR_FILE), m_addrFile->value()},
@@ -380,7 +398,7 @@ void TFormDevRWVFile::slotChanged()
     // picks one.
     if (m_format->currentIndex() >= 0)
         data.insert(QLatin1String(FILE_FORMAT), m_format->currentText().toLower());
-    emit signalChangedCmdParam(data);
+    return data;
 }
 
 namespace {
@@ -432,4 +450,9 @@ private:
 void followFileName(TWgtEditFileName *file, TComboBox *format)
 {
     QObject::connect(file, &TWgtEditFileName::signalChanged, new FormatOfName(format), &FormatOfName::follow);
+}
+
+QString dataFileFilter()
+{
+    return QStringLiteral("%1 (%2);;%3 (*.*)").arg(lang.text(637), TFormat::filter(), lang.text(332));
 }

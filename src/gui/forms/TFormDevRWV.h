@@ -37,6 +37,7 @@ public slots:
     void slotChanged();
 
 private:
+    TData shown() const;
     void limitCount();
 
     const int m_idCmd;
@@ -80,6 +81,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    TData shown() const;
     void updateColor();
     // The data line holds an entry that is not taken: says so in the status
     // bar (entry_notice.h).
@@ -119,6 +121,7 @@ public slots:
     void slotChanged();
 
 private:
+    TData shown() const;
     void updateLimits(bool lowerCount);
 
     const int m_idCmd;
@@ -139,6 +142,10 @@ private:
 // before the name's own signal reaches the form's other connections: call
 // it before the form connects the name.
 void followFileName(TWgtEditFileName *file, TComboBox *format);
+
+// The file chooser's filter of the data-file forms: the data files, then
+// all files.
+QString dataFileFilter();
 
 // Whether the hex text of a data form holds whole bytes that fit the range
 // end from the address: the data form's colour rule, the data check's rule.

@@ -6,6 +6,7 @@
 #include "gui/forms/form_numbers.h"
 #include "gui/widgets/TComboBox.h"
 #include "gui/widgets/TWgtEditDecDef.h"
+#include "gui/widgets/wgt_misc.h"
 #include "misc/dev_misc.h"
 
 #include <QFormLayout>
@@ -24,7 +25,7 @@ TFormDevSetCLK::TFormDevSetCLK(int idCmd, int clk, bool useList, int clkMin, int
     m_edit->setRange(lowest, clkMax);
     m_edit->setDefault(clkDefault);
     m_edit->setEditToolTip(QStringLiteral("%1..%2 Hz").arg(lowest).arg(clkMax));
-    m_edit->setDefaultToolTip(QStringLiteral("Default: %1").arg(freqText(clkDefault)));
+    m_edit->setDefaultToolTip(defaultTip(freqText(clkDefault)));
 
     m_box = new TComboBox(this);
     m_box->setToolTip(lang.text(367));

@@ -6,6 +6,7 @@
 #include "gui/forms/form_numbers.h"
 #include "gui/widgets/TComboBox.h"
 #include "gui/widgets/TWgtEditDecDef.h"
+#include "gui/widgets/wgt_misc.h"
 #include "misc/dev_misc.h"
 
 #include <QFormLayout>
@@ -57,6 +58,7 @@ TFormProgGenerator::TFormProgGenerator(int idCmd, int freq, int duty, bool freqL
       m_dutyChoices(within(dutyChoices, dutyMin, dutyMax))
 {
     m_layout = createFormRows(this);
+    showParams(this, shown());
 
     if (m_freqList) {
         m_freqBox = choiceBox(m_freqChoices, freq, lang.text(362), freqText);
@@ -70,7 +72,7 @@ TFormProgGenerator::TFormProgGenerator(int idCmd, int freq, int duty, bool freqL
         m_freqEdit->setRange(freqMin, freqMax);
         m_freqEdit->setDefault(freqDefault);
         m_freqEdit->setEditToolTip(QStringLiteral("%1..%2 Hz").arg(freqMin).arg(freqMax));
-        m_freqEdit->setDefaultToolTip(QStringLiteral("Default: %1").arg(freqText(freqDefault)));
+        m_freqEdit->setDefaultToolTip(defaultTip(freqText(freqDefault)));
         m_layout->addRow(lang.text(364), m_freqEdit);
         connect(m_freqEdit, &TWgtEditDecDef::valueChanged, this, &TFormProgGenerator::slotChanged);
     }
@@ -90,7 +92,7 @@ TFormProgGenerator::TFormProgGenerator(int idCmd, int freq, int duty, bool freqL
         m_dutyEdit->setRange(dutyMin, dutyMax);
         m_dutyEdit->setDefault(dutyDefault);
         m_dutyEdit->setEditToolTip(QStringLiteral("%1..%2 %").arg(dutyMin).arg(dutyMax));
-        m_dutyEdit->setDefaultToolTip(QStringLiteral("Default: %1 %").arg(dutyDefault));
+        m_dutyEdit->setDefaultToolTip(defaultTip(QStringLiteral("%1 %").arg(dutyDefault)));
         m_layout->addRow(lang.text(365), m_dutyEdit);
         connect(m_dutyEdit, &TWgtEditDecDef::valueChanged, this, &TFormProgGenerator::slotChanged);
     }
@@ -103,7 +105,12 @@ void TFormProgGenerator::slotChanged()
         m_duty = 50;
     else
         m_duty = m_dutyList ? choiceOr(m_dutyBox, m_dutyChoices, m_duty) : m_dutyEdit->value();
-    emit signalChangedCmdParam({{QLatin1String(REC_ID_CMD), m_idCmd},
-                                {QLatin1String(GEN_FREQ), m_freq},
-                                {QLatin1String(GEN_DUTY), m_duty}});
+    emitEdited(this, shown());
+}
+
+TData TFormProgGenerator::shown() const
+{
+    return {{QLatin1String(REC_ID_CMD), m_idCmd},
+            {QLatin1String(GEN_FREQ), m_freq},
+            {QLatin1String(GEN_DUTY), m_duty}};
 }

@@ -35,6 +35,7 @@ public slots:
     void slotChanged();
 
 private:
+    TData shown() const;
     bool m_freqList;
     bool m_dutyList;
     bool m_dutyShown;

@@ -1,10 +1,13 @@
 #include "gui/forms/TFormProgReset.h"
 
+#include "core/TLang.h"
 #include "core/consts.h"
 #include "gui/forms/form_device.h"
 #include "gui/forms/form_numbers.h"
 #include "gui/widgets/TWgtEditDec2Def.h"
 #include "gui/widgets/TWgtEditDoubleDef.h"
+#include "gui/widgets/wgt_misc.h"
+#include "misc/dev_misc.h"
 
 #include <QFormLayout>
 
@@ -32,11 +35,11 @@ TFormProgReset::TFormProgReset(int idCmd, int duration, int durationMin, int dur
     m_edit->addRange(lowest, highest);
     m_edit->setDefault(durationDefault);
     m_edit->setMagnitudeStep(true);
-    m_edit->setEditToolTip(QStringLiteral("%1..%2, %3..%4 ms")
-                               .arg(-lowest).arg(-highest).arg(lowest).arg(highest));
-    m_edit->setDefaultToolTip(QStringLiteral("Default: %1 ms").arg(durationDefault));
+    m_edit->setEditToolTip(millisecondsText(
+        QStringLiteral("%1..%2, %3..%4").arg(-lowest).arg(-highest).arg(lowest).arg(highest)));
+    m_edit->setDefaultToolTip(defaultTip(millisecondsText(QString::number(durationDefault))));
     tagParamKey(m_edit, RESET_DURATION);
-    m_layout = oneRow(this, QStringLiteral("Reset, ms:"), m_edit);
+    m_layout = oneRow(this, lang.text(629), m_edit);
     connect(m_edit, &TWgtEditDec2Def::valueChanged, this, &TFormProgReset::slotChanged);
 }
 
@@ -57,9 +60,9 @@ TFormProgSetVCC::TFormProgSetVCC(int idCmd, double vcc, double vccMin, double vc
     m_edit->setDefault(vccDefault);
     m_edit->setEditToolTip(QStringLiteral("%1..%2 V")
                                .arg(QString::number(lowest, 'g', 6), QString::number(highest, 'g', 6)));
-    m_edit->setDefaultToolTip(QStringLiteral("Default: %1 V").arg(QString::number(vccDefault, 'g', 6)));
+    m_edit->setDefaultToolTip(defaultTip(QStringLiteral("%1 V").arg(QString::number(vccDefault, 'g', 6))));
     tagParamKey(m_edit, SUPPLY_VCC);
-    m_layout = oneRow(this, QStringLiteral("Vcc, V:"), m_edit);
+    m_layout = oneRow(this, lang.text(633), m_edit);
     connect(m_edit, &TWgtEditDoubleDef::valueChanged, this, &TFormProgSetVCC::slotChanged);
 }
 

@@ -5,6 +5,7 @@
 #include "gui/forms/form_device.h"
 #include "gui/forms/form_numbers.h"
 #include "gui/widgets/TWgtEditDoubleDef.h"
+#include "gui/widgets/wgt_misc.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -14,6 +15,8 @@
 namespace {
 
 constexpr int MSG_OCP_TIP = 366;
+// The rows of the voltages and currents.
+constexpr int MSG_VCC = 633, MSG_VPP = 634, MSG_ICC = 635, MSG_IPP = 636;
 
 QString number(double value)
 {
@@ -43,7 +46,7 @@ TWgtEditDoubleDef *supplyEdit(double value, int decimals, const char *unit, doub
         edit->setToolTip(range);
     else
         edit->setEditToolTip(range);
-    edit->setDefaultToolTip(QStringLiteral("Default: %1 %2").arg(number(byDefault), QLatin1String(unit)));
+    edit->setDefaultToolTip(defaultTip(QStringLiteral("%1 %2").arg(number(byDefault), QLatin1String(unit))));
     return edit;
 }
 
@@ -73,12 +76,12 @@ TData supplyRecord(int idCmd, const char *voltageKey, const TWgtEditDoubleDef *v
 // The rows of a voltage, current and protection form, and its connections,
 // made last so that building the form emits nothing.
 template <class Form>
-void layOutWithCurrent(Form *form, QFormLayout *layout, TWgtEditDoubleDef *voltage, const char *voltageLabel,
-                       TWgtEditDoubleDef *current, const char *currentLabel, QCheckBox *ocp)
+void layOutWithCurrent(Form *form, QFormLayout *layout, TWgtEditDoubleDef *voltage, int voltageLabel,
+                       TWgtEditDoubleDef *current, int currentLabel, QCheckBox *ocp)
 {
-    layout->addRow(QLatin1String(voltageLabel), voltage);
-    layout->addRow(QLatin1String(currentLabel), current);
-    layout->addRow(QStringLiteral("OCP:"), ocp);
+    layout->addRow(lang.text(voltageLabel), voltage);
+    layout->addRow(lang.text(currentLabel), current);
+    layout->addRow(lang.text(630), ocp);
     QObject::connect(voltage, &TWgtEditDoubleDef::valueChanged, form, &Form::slotChanged);
     QObject::connect(current, &TWgtEditDoubleDef::valueChanged, form, &Form::slotChanged);
     QObject::connect(ocp, &QCheckBox::stateChanged, form, &Form::slotChanged);
@@ -100,7 +103,8 @@ TFormProgSetVICC::TFormProgSetVICC(int idCmd, double vcc, double icc, bool ocp, 
     m_layout = createFormRows(this);
     tagParamKey(m_voltage, SUPPLY_VCC);
     tagParamKey(m_current, SUPPLY_ICC);
-    layOutWithCurrent(this, m_layout, m_voltage, "Vcc, V:", m_current, "Icc, mA:", m_ocp);
+    layOutWithCurrent(this, m_layout, m_voltage, MSG_VCC, m_current, MSG_ICC, m_ocp);
+    showParams(this, supplyRecord(m_idCmd, SUPPLY_VCC, m_voltage, SUPPLY_ICC, m_current, m_ocp));
 }
 
 TFormProgSetVICC::~TFormProgSetVICC()
@@ -113,7 +117,7 @@ TFormProgSetVICC::~TFormProgSetVICC()
 
 void TFormProgSetVICC::slotChanged()
 {
-    emit signalChangedCmdParam(supplyRecord(m_idCmd, SUPPLY_VCC, m_voltage, SUPPLY_ICC, m_current, m_ocp));
+    emitEdited(this, supplyRecord(m_idCmd, SUPPLY_VCC, m_voltage, SUPPLY_ICC, m_current, m_ocp));
 }
 
 // ---- Vpp, Ipp, OCP ------------------------------------------------------------
@@ -130,7 +134,8 @@ TFormProgSetVIPP::TFormProgSetVIPP(int idCmd, double vpp, double ipp, bool ocp, 
     m_layout = createFormRows(this);
     tagParamKey(m_voltage, SUPPLY_VPP);
     tagParamKey(m_current, SUPPLY_IPP);
-    layOutWithCurrent(this, m_layout, m_voltage, "Vpp, V:", m_current, "Ipp, mA:", m_ocp);
+    layOutWithCurrent(this, m_layout, m_voltage, MSG_VPP, m_current, MSG_IPP, m_ocp);
+    showParams(this, supplyRecord(m_idCmd, SUPPLY_VPP, m_voltage, SUPPLY_IPP, m_current, m_ocp));
 }
 
 TFormProgSetVIPP::~TFormProgSetVIPP()
@@ -143,7 +148,7 @@ TFormProgSetVIPP::~TFormProgSetVIPP()
 
 void TFormProgSetVIPP::slotChanged()
 {
-    emit signalChangedCmdParam(supplyRecord(m_idCmd, SUPPLY_VPP, m_voltage, SUPPLY_IPP, m_current, m_ocp));
+    emitEdited(this, supplyRecord(m_idCmd, SUPPLY_VPP, m_voltage, SUPPLY_IPP, m_current, m_ocp));
 }
 
 // ---- Vpp alone ------------------------------------------------------------------
@@ -156,7 +161,7 @@ TFormProgSetVPP::TFormProgSetVPP(int idCmd, double vpp, double vppMin, double vp
 {
     m_layout = createFormRows(this);
     tagParamKey(m_voltage, SUPPLY_VPP);
-    m_layout->addRow(QStringLiteral("Vpp, V:"), m_voltage);
+    m_layout->addRow(lang.text(MSG_VPP), m_voltage);
     connect(m_voltage, &TWgtEditDoubleDef::valueChanged, this, &TFormProgSetVPP::slotChanged);
 }
 

@@ -20,6 +20,8 @@
 #include "gui/widgets/TWgtEditHexDec64.h"
 #include "gui/widgets/TWgtLabelComboBox.h"
 #include "gui/widgets/TWgtLine.h"
+#include "gui/widgets/wgt_misc.h"
+#include "misc/dev_misc.h"
 #include "link/TSerialPort.h"
 
 #include <QCheckBox>
@@ -67,13 +69,16 @@ QFormLayout *formLayout(QWidget *form, int spacing)
     return layout;
 }
 
-TWgtEditDecDef *numberEdit(int value, int min, int max, int byDefault, const QString &unit)
+// unit: the values' text with their unit (none: the value alone).
+TWgtEditDecDef *numberEdit(int value, int min, int max, int byDefault,
+                           QString (*unit)(const QString &) = nullptr)
 {
+    const auto withUnit = [unit](const QString &text) { return unit ? unit(text) : text; };
     auto *edit = new TWgtEditDecDef(value);
     edit->setRange(min, max);
     edit->setDefault(byDefault);
-    edit->setEditToolTip(QStringLiteral("%1..%2").arg(min).arg(max) + unit);
-    edit->setDefaultToolTip(QStringLiteral("Default: %1").arg(byDefault) + unit);
+    edit->setEditToolTip(withUnit(QStringLiteral("%1..%2").arg(min).arg(max)));
+    edit->setDefaultToolTip(defaultTip(withUnit(QString::number(byDefault))));
     return edit;
 }
 
@@ -87,9 +92,9 @@ constexpr int int32Min = std::numeric_limits<int>::min();
 TFormToolsCounter::TFormToolsCounter(int idCmd, int value, int limit, int delta, QWidget *parent)
     : QWidget(parent), m_idCmd(idCmd), m_limit(limit), m_delta(delta)
 {
-    m_value = numberEdit(value, 0, int32Max, 0, QString());
-    m_limitEdit = numberEdit(limit, 0, int32Max, 10, QString());
-    m_deltaEdit = numberEdit(delta, int32Min, int32Max, 1, QString());
+    m_value = numberEdit(value, 0, int32Max, 0);
+    m_limitEdit = numberEdit(limit, 0, int32Max, 10);
+    m_deltaEdit = numberEdit(delta, int32Min, int32Max, 1);
     tagParamKey(m_value, COUNTER_VALUE);
     tagParamKey(m_limitEdit, COUNTER_LIMIT);
     tagParamKey(m_deltaEdit, COUNTER_DELTA);
@@ -100,6 +105,7 @@ TFormToolsCounter::TFormToolsCounter(int idCmd, int value, int limit, int delta,
     connect(m_value, &TWgtEditDecDef::valueChanged, this, &TFormToolsCounter::slotChanged);
     connect(m_limitEdit, &TWgtEditDecDef::valueChanged, this, &TFormToolsCounter::slotLimitChanged);
     connect(m_deltaEdit, &TWgtEditDecDef::valueChanged, this, &TFormToolsCounter::slotDeltaChanged);
+    showParams(this, shown());
 }
 
 void TFormToolsCounter::setValue(int value)
@@ -119,12 +125,19 @@ void TFormToolsCounter::slotDeltaChanged()
     slotChanged();
 }
 
+TData TFormToolsCounter::shown() const
+{
+    return {{QLatin1String(REC_ID_CMD), m_idCmd},
+            {QLatin1String(COUNTER_VALUE), m_value->value()},
+            {QLatin1String(COUNTER_LIMIT), m_limit},
+            {QLatin1String(COUNTER_DELTA), m_delta}};
+}
+
+// The count shown follows the run at most once a frame: an edit of the
+// limit or the step stores that alone, never a count the run has passed.
 void TFormToolsCounter::slotChanged()
 {
-    emit signalChangedCmdParam({{QLatin1String(REC_ID_CMD), m_idCmd},
-                                {QLatin1String(COUNTER_VALUE), m_value->value()},
-                                {QLatin1String(COUNTER_LIMIT), m_limit},
-                                {QLatin1String(COUNTER_DELTA), m_delta}});
+    emitEdited(this, shown());
 }
 
 // ---- delay --------------------------------------------------------------------
@@ -132,7 +145,7 @@ void TFormToolsCounter::slotChanged()
 TFormToolsDelay::TFormToolsDelay(int idCmd, int value, int defaultValue, QWidget *parent)
     : QWidget(parent), m_idCmd(idCmd)
 {
-    m_value = numberEdit(value, 0, int32Max, defaultValue, QStringLiteral(" ms"));
+    m_value = numberEdit(value, 0, int32Max, defaultValue, &millisecondsText);
     tagParamKey(m_value, DELAY_VALUE);
     formLayout(this, 2)->addRow(lang.text(325), m_value);
     connect(m_value, &TWgtEditDecDef::valueChanged, this, &TFormToolsDelay::slotChanged);
@@ -330,6 +343,7 @@ TFormToolsSetProg::TFormToolsSetProg(const TData &command, QWidget *parent) : QW
         m_portTouched = true;
         slotChanged();
     });
+    showParams(this, shown());
 }
 
 void TFormToolsSetProg::fillPorts(QStringList ports, const QString &shown)
@@ -360,6 +374,11 @@ void TFormToolsSetProg::slotChanged()
         m_altEnabled = m_alt->isChecked();
         m_altPort = TSerialPort::portNameOf(m_port->currentText());
     }
+    emitEdited(this, shown());
+}
+
+TData TFormToolsSetProg::shown() const
+{
     TData data{{QLatin1String(REC_ID_CMD), m_idCmd},
                {QLatin1String(SET_PROG_ALT_ENABLED), m_altEnabled},
                {QLatin1String(SET_PROG_ALT_PORT), m_altPort}};
@@ -370,7 +389,7 @@ void TFormToolsSetProg::slotChanged()
         const int colon = text.indexOf(QLatin1Char(':'));
         data.insert(QLatin1String(SET_PROG_PROG), colon < 0 ? text : text.left(colon));
     }
-    emit signalChangedCmdParam(data);
+    return data;
 }
 
 // ---- calc_crc -----------------------------------------------------------------
@@ -388,7 +407,7 @@ TFormToolsCalcCRC::TFormToolsCalcCRC(int idCmd, const QStringList &crcNames, con
     m_file->setEditToolTip(lang.text(335));
     m_file->setButtonToolTip(lang.text(337));
     m_file->setFileDialog(lang.text(336),
-                          QStringLiteral("Files (%1);;All Files (*.*)").arg(TFormat::filter()), QString());
+                          dataFileFilter(), QString());
     m_file->setRequired(true);
     m_format = new TComboBox;
     m_format->setToolTip(lang.text(338));
@@ -431,6 +450,7 @@ TFormToolsCalcCRC::TFormToolsCalcCRC(int idCmd, const QStringList &crcNames, con
     connect(m_addr, &TWgtEditHexDec64::valueChanged, this, &TFormToolsCalcCRC::slotChanged);
     connect(m_count, &TWgtEditHexDec64::valueChanged, this, &TFormToolsCalcCRC::slotChanged);
     connect(m_fill, &TWgtEditHexDec::valueChanged, this, &TFormToolsCalcCRC::slotChanged);
+    showParams(this, shown());
 }
 
 void TFormToolsCalcCRC::setDefault(qint64 addrDefault, qint64 countDefault, quint8 fillDefault)
@@ -454,6 +474,11 @@ qint64 TFormToolsCalcCRC::maxFileAddr() const
 
 void TFormToolsCalcCRC::slotChanged()
 {
+    emitEdited(this, shown());
+}
+
+TData TFormToolsCalcCRC::shown() const
+{
     TData data{{QLatin1String(REC_ID_CMD), m_idCmd},
                {QLatin1String(CRC_FILE), m_file->fileName()},
                {QLatin1String(CRC_ADDR), m_addr->value()},
@@ -465,5 +490,5 @@ void TFormToolsCalcCRC::slotChanged()
         data.insert(QLatin1String(CRC_CRC_NAME), m_crc->currentText());
     if (m_format->currentIndex() >= 0)
         data.insert(QLatin1String(CRC_FORMAT), m_format->currentText().toLower());
-    emit signalChangedCmdParam(data);
+    return data;
 }

@@ -29,6 +29,7 @@ public slots:
     void slotLimitChanged();
     void slotDeltaChanged();
 private:
+    TData shown() const;
     int m_idCmd, m_limit, m_delta;
     TWgtEditDecDef *m_value, *m_limitEdit, *m_deltaEdit;
 };
@@ -126,6 +127,7 @@ signals:
 public slots:
     void slotChanged();
 private:
+    TData shown() const;
     // Puts the ports in the port box with the port named shown current.
     void fillPorts(QStringList ports, const QString &shown);
     int m_idCmd;
@@ -156,6 +158,7 @@ signals:
 public slots:
     void slotChanged();
 private:
+    TData shown() const;
     qint64 maxFileAddr() const;
     int m_idCmd;
     TWgtLabelComboBox *m_crc;

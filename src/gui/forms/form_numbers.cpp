@@ -22,6 +22,8 @@ namespace {
 // damaged value.
 const char PARAM_KEY[] = "paramKey";
 const char SHOWS_DAMAGED[] = "showsDamaged";
+// What the form shows of its command's parameters (a TData).
+const char SHOWN_PARAMS[] = "shownParams";
 
 QList<QWidget *> taggedWidgets(QWidget *form, const QString &key)
 {
@@ -96,6 +98,32 @@ void showDamaged(QWidget *widget, const QString &stored)
 
 } // namespace
 
+void showParams(QWidget *form, const TData &shown)
+{
+    TData params = form->property(SHOWN_PARAMS).value<TData>();
+    for (auto it = shown.cbegin(); it != shown.cend(); ++it)
+        params.insert(it.key(), it.value());
+    form->setProperty(SHOWN_PARAMS, QVariant::fromValue(params));
+}
+
+bool editedParams(QWidget *form, const TData &shown, TData *edit)
+{
+    const TData before = form->property(SHOWN_PARAMS).value<TData>();
+    TData changed;
+    for (auto it = shown.cbegin(); it != shown.cend(); ++it) {
+        const bool same = before.contains(it.key()) && before.value(it.key()) == it.value();
+        if (!same && it.key() != QLatin1String(REC_ID_CMD))
+            changed.insert(it.key(), it.value());
+    }
+    keepDamagedNumbers(form, changed);
+    if (changed.isEmpty())
+        return false;
+    showParams(form, changed);
+    changed.insert(QLatin1String(REC_ID_CMD), shown.value(QLatin1String(REC_ID_CMD)));
+    *edit = changed;
+    return true;
+}
+
 void tagParamKey(QWidget *widget, const char *key)
 {
     widget->setProperty(PARAM_KEY, QString::fromLatin1(key));
@@ -105,11 +133,15 @@ void showDamagedNumbers(QWidget *form, const TData &record)
 {
     if (!form)
         return;
+    // A damaged value was never shown: entering any value there changes it.
+    TData shown = form->property(SHOWN_PARAMS).value<TData>();
     for (const QString &key : schema::faultyKeys(record)) {
+        shown.remove(key);
         const QString stored = record.value(key).toString();
         for (QWidget *widget : taggedWidgets(form, key))
             showDamaged(widget, stored);
     }
+    form->setProperty(SHOWN_PARAMS, QVariant::fromValue(shown));
 }
 
 void keepDamagedNumbers(QWidget *form, TData &record)

@@ -5,6 +5,7 @@
 #include "gui/forms/TFormDevCfg.h"
 #include "gui/forms/TFormDevRWV.h"
 #include "gui/forms/TFormTools.h"
+#include "gui/forms/form_numbers.h"
 
 #include <QSignalBlocker>
 
@@ -17,7 +18,10 @@ bool showStoredResult(QWidget *form, const TData &record)
     if (pushDevCfgData(form, record))
         return true;
     if (auto *data = qobject_cast<TFormDevRWVData *>(form); data && data->idCmd() == id) {
-        data->setData(schema::text(record, DATA_DATA));
+        const QString stored = schema::text(record, DATA_DATA);
+        data->setData(stored);
+        // Shown now: an edit of the address leaves it as the run stored it.
+        showParams(data, {{QLatin1String(DATA_DATA), stored}});
         return true;
     }
     if (auto *counter = qobject_cast<TFormToolsCounter *>(form); counter && counter->idCmd() == id) {

@@ -60,6 +60,7 @@ public:
     static constexpr int MSG_LIST_SAVE_FAILED = 439;  // %1 path
     static constexpr int MSG_PRJ_DISCARD = 440;       // %1 project name, %2 reason
     static constexpr int MSG_RUN_EDIT = 451;          // %1 the running configuration
+    static constexpr int MSG_PASTE_SEVERAL = 626;     // the paste caption's suffix for several commands
     static constexpr int MSG_RUN_PROJECT = 452;
     static constexpr int MSG_RUN_QUIT = 453;
     static constexpr int MSG_PORT_HOLDER_QUICK = 482;  // %1 "ID Prog" or "Reset", %2 configuration

@@ -261,7 +261,7 @@ void TMainWindow::refreshCmdPasteCaption()
     if (cmds.size() == 1)
         suffix = cmdName(cmds.first());
     else if (cmds.size() > 1)
-        suffix = QStringLiteral("Selected");
+        suffix = lang.text(MSG_PASTE_SEVERAL);
     setCaptionSuffix(action(QStringLiteral("CmdPaste")), suffix);
 }
 

@@ -12,6 +12,7 @@
 #include "core/TAppData.h"
 #include "core/TCmdCode.h"
 #include "core/TLang.h"
+#include "misc/dev_misc.h"
 #include "core/consts.h"
 #include "core/handover.h"
 #include "core/helpers.h"
@@ -541,7 +542,7 @@ void TMainWindow::runQuick(bool reset)
         }
         const qint64 magnitude = qAbs(qint64(prog->resetDefault()));
         duration = device->params().value(QLatin1String(DEV_RESET_POL)).toBool() ? magnitude : -magnitude;
-        logLine(EXEC_CMD, QStringLiteral("Reset"), QStringLiteral("%1 ms").arg(duration));
+        logLine(EXEC_CMD, QStringLiteral("Reset"), millisecondsText(QString::number(duration)));
     }
 
     const TDataCmd *setProg = cmd ? dataPrj.progCmdBefore(idCmd) : nullptr;

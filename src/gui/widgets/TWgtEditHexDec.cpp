@@ -29,7 +29,7 @@ void TWgtEditHexDec::setDefault(int value)
     m_default = value;
     m_hex->setDefault(value);
     m_dec->setDefault(value);
-    m_button->setToolTip(QStringLiteral("Default: 0x%1 [%2]").arg(hexText(value)).arg(value));
+    m_button->setToolTip(defaultTip(QStringLiteral("0x%1 [%2]").arg(hexText(value)).arg(value)));
 }
 
 int TWgtEditHexDec::value() const { return m_dec->value(); }

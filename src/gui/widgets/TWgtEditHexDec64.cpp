@@ -46,7 +46,7 @@ void TWgtEditHexDec64::setDefault(qint64 value)
     m_default = value;
     m_hex->setDefault(value);
     m_dec->setDefault(value);
-    m_button->setToolTip(QStringLiteral("Default: 0x%1 [%2]").arg(hexText64(value)).arg(value));
+    m_button->setToolTip(defaultTip(QStringLiteral("0x%1 [%2]").arg(hexText64(value)).arg(value)));
 }
 
 qint64 TWgtEditHexDec64::value() const { return m_dec->value(); }

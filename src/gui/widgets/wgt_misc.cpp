@@ -1,5 +1,8 @@
 #include "gui/widgets/wgt_misc.h"
 
+#include "core/TLang.h"
+#include "gui/widgets/widget_messages.h"
+
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -127,4 +130,9 @@ bool isReturnKey(const QEvent *event)
 bool leavesUntakenEntry(const QLineEdit *line, const QEvent *event)
 {
     return leavesLine(event) && !line->hasAcceptableInput();
+}
+
+QString defaultTip(const QString &value)
+{
+    return lang.text(MSG_DEFAULT_TIP).arg(value);
 }

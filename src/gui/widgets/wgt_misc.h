@@ -38,3 +38,6 @@ void routePastes(QLineEdit *line, std::function<void(const QString &text)> paste
 
 // A square button of 21 by 21 pixels with the text that never takes focus.
 QPushButton *createSmallButton(const QString &text);
+
+// The tool-tip of a default button: the default, with its unit.
+QString defaultTip(const QString &value);

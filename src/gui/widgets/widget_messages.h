@@ -29,6 +29,9 @@ constexpr int MSG_DECIMAL_MARK = 592;
 // decimal mark than the edit holds (the arguments of MSG_ENTRY_OUT_OF_RANGE).
 constexpr int MSG_ENTRY_TOO_PRECISE = 593;
 
+// Tool-tip of a default button (%1 the default, with its unit).
+constexpr int MSG_DEFAULT_TIP = 628;
+
 // Status bar line of a field that did not take an entry (entry_notice.h):
 // %1 the field's name, %2 the entry, %3 why it was not taken (one of the
 // reasons below, filled in), %4 the value kept; without a name, the same

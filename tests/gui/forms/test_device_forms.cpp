@@ -38,7 +38,7 @@ void pick(TDialogSelectDevice *dialog, const QString &name)
 QPushButton *allButton(QWidget *form, QChar letter)
 {
     for (QPushButton *b : form->findChildren<QPushButton *>())
-        if (b->text() == QStringLiteral("All '%1'").arg(letter))
+        if (b->property("stateLetter").toChar() == letter)
             return b;
     return nullptr;
 }
@@ -136,7 +136,7 @@ private slots:
         QTest::keyClicks(line, "400");
         QTest::keyClick(line, Qt::Key_Return);
         QCOMPARE(page.emitted.last().value(LEAVE_DURATION).toInt(), -400);
-        QCOMPARE(page.emitted.last().value(LEAVE_RESET).toBool(), true);
+        QVERIFY(!page.emitted.last().contains(LEAVE_RESET));   // the duration alone
         form->findChildren<TComboBox *>().at(0)->setCurrentIndex(
             form->findChildren<TComboBox *>().at(0)->findText("H", Qt::MatchStartsWith));
         allButton(form.get(), '-');
@@ -148,7 +148,7 @@ private slots:
         form->findChild<QCheckBox *>()->click();
         QVERIFY(!duration->isEnabled());
         QCOMPARE(page.emitted.last().value(LEAVE_RESET).toBool(), false);
-        QCOMPARE(page.emitted.last().value(LEAVE_DURATION).toInt(), -400);
+        QVERIFY(!page.emitted.last().contains(LEAVE_DURATION));   // the flag alone; the duration stays
 
         // 16 bits carry the pulse: no range past 32767 ms, and never 0.
         TFormDevLeave wide(1, "", {}, "-", {"-"}, true, true, 5, true, 0, 40000, 100);

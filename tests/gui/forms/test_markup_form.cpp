@@ -3,6 +3,7 @@
 // the four /Interface settings, the push-back of data a run read, and the
 // records stored through the host.
 
+#include "gui/widgets/wgt_misc.h"
 #include "forms_fixture.h"
 #include "core/TAppData.h"
 #include "gui/forms/TFormDevCfg.h"
@@ -247,7 +248,7 @@ private slots:
         for (QPushButton *b : form->findChildren<QPushButton *>())
             if (b->text() == QLatin1String("*"))
                 star = b;
-        QCOMPARE(star->toolTip(), QStringLiteral("Default: 62D9"));
+        QCOMPARE(star->toolTip(), defaultTip("62D9"));
         QTest::mouseClick(star, Qt::LeftButton);
         QCOMPARE(host.emitted.size(), before + 1);
         QCOMPARE(lastData(host), QStringLiteral("62D9"));

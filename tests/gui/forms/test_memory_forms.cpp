@@ -246,7 +246,8 @@ private slots:
         QVERIFY(!showsWarning(numberEdits(bin.get()).at(0)));
         binBox->setCurrentIndex(0);
         QCOMPARE(page.emitted.last().value(FILE_FORMAT).toString(), QStringLiteral("hex"));
-        QCOMPARE(page.emitted.last().value(FILE_ADDR_FILE).toLongLong(), qint64(0x100000000LL));
+        // The address edited by no one stays as stored.
+        QVERIFY(!page.emitted.last().contains(FILE_ADDR_FILE));
         QVERIFY(showsWarning(numberEdits(bin.get()).at(0)));
     }
 
@@ -287,7 +288,11 @@ private slots:
         QCOMPARE(box->currentText().toLower(), stored);
         QVERIFY(page.emitted.isEmpty());
         enter(form->findChild<TWgtEditFileName *>(), name);
-        QCOMPARE(page.emitted.value(page.emitted.size() - 1).value(crc ? CRC_FORMAT : FILE_FORMAT).toString(), taken);
+        // What the edits stored, over what was stored before.
+        QString format = stored;
+        for (const TData &sent : qAsConst(page.emitted))
+            format = sent.value(crc ? CRC_FORMAT : FILE_FORMAT, format).toString();
+        QCOMPARE(format, taken);
         QCOMPARE(box->currentText().toLower(), taken);
     }
 

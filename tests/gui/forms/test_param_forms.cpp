@@ -5,6 +5,7 @@
 // forms refuse, and that the stored command passes its check exactly when
 // the form shows nothing refused.
 
+#include "gui/widgets/wgt_misc.h"
 #include "forms_fixture.h"
 #include "devices/TDeviceList.h"
 #include "gui/forms/TFormDevEmpty.h"
@@ -20,8 +21,14 @@
 #include "misc/dev_misc.h"
 #include "support/FakeDevice.h"
 #include "support/edit_test_util.h"
+#include "devices/check_messages.h"
+#include "core/TLang.h"
 
+#include <QAbstractButton>
+#include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <memory>
 
@@ -295,14 +302,14 @@ private slots:
         QCOMPARE(count->value(), 6);
         QCOMPARE(tipOf(begin), QStringLiteral("0..15"));
         QCOMPARE(tipOf(count), QStringLiteral("1..6"));
-        QCOMPARE(count->findChild<QPushButton *>()->toolTip(), QStringLiteral("Default: 6"));
-        QCOMPARE(begin->findChild<QPushButton *>()->toolTip(), QStringLiteral("Default: 0"));
+        QCOMPARE(count->findChild<QPushButton *>()->toolTip(), defaultTip("6"));
+        QCOMPARE(begin->findChild<QPushButton *>()->toolTip(), defaultTip(QStringLiteral("0")));
         QVERIFY(host.emitted.isEmpty());
         QVERIFY(!dataPrj.isModified());
 
         enter(count, "3");
-        QCOMPARE(keysOf(host.emitted.last()),
-                 QStringList({BLOCKS_BEGIN, BLOCKS_COUNT, REC_ID_CMD, BLOCKS_SIZE}));
+        // The count edited, and nothing else.
+        QCOMPARE(keysOf(host.emitted.last()), QStringList({BLOCKS_COUNT, REC_ID_CMD}));
         QCOMPARE(record(id).value(BLOCKS_COUNT).toInt(), 3);
         QCOMPARE(record(id).value(BLOCKS_BEGIN).toInt(), 10);
         QCOMPARE(record(id).value(BLOCKS_SIZE).toInt(), 4096);
@@ -324,15 +331,15 @@ private slots:
         enter(count, "1");
         QVERIFY(!showsWarning(count));
         QCOMPARE(tipOf(count), QStringLiteral("1..1"));
-        QCOMPARE(count->findChild<QPushButton *>()->toolTip(), QStringLiteral("Default: 1"));
+        QCOMPARE(count->findChild<QPushButton *>()->toolTip(), defaultTip(QStringLiteral("1")));
 
         // Start 0: the count's default is the number of blocks.
         box->setCurrentIndex(1);
-        QCOMPARE(count->findChild<QPushButton *>()->toolTip(), QStringLiteral("Default: 2"));
+        QCOMPARE(count->findChild<QPushButton *>()->toolTip(), defaultTip(QStringLiteral("2")));
         QTest::mouseClick(count->findChild<QPushButton *>(), Qt::LeftButton);
         QCOMPARE(record(id).value(BLOCKS_COUNT).toInt(), 2);
         for (const TData &r : host.emitted)
-            QVERIFY(r.value(BLOCKS_COUNT).toInt() >= 1);
+            QVERIFY(!r.contains(BLOCKS_COUNT) || r.value(BLOCKS_COUNT).toInt() >= 1);
 
         // A size the chip does not erase: nothing is limited nor emitted
         // until the user picks one.
@@ -384,14 +391,14 @@ private slots:
         auto edits = form->findChildren<TWgtEditDecDef *>();
         QCOMPARE(edits.size(), 2);
         QCOMPARE(tipOf(edits.at(0)), QStringLiteral("1..8000000 Hz"));
-        QCOMPARE(edits.at(0)->findChild<QPushButton *>()->toolTip(), QStringLiteral("Default: 100 KHz"));
+        QCOMPARE(edits.at(0)->findChild<QPushButton *>()->toolTip(), defaultTip("100 KHz"));
         QCOMPARE(tipOf(edits.at(1)), QStringLiteral("1..99 %"));
-        QCOMPARE(edits.at(1)->findChild<QPushButton *>()->toolTip(), QStringLiteral("Default: 50 %"));
+        QCOMPARE(edits.at(1)->findChild<QPushButton *>()->toolTip(), defaultTip(QStringLiteral("50 %")));
         enter(edits.at(1), "120");   // past the duty's limit: not taken
         QVERIFY(host.emitted.isEmpty());
         QCOMPARE(record(id).value(GEN_DUTY).toInt(), 30);
         enter(edits.at(1), "99");
-        QCOMPARE(keysOf(host.emitted.last()), QStringList({GEN_DUTY, GEN_FREQ, REC_ID_CMD}));
+        QCOMPARE(keysOf(host.emitted.last()), QStringList({GEN_DUTY, REC_ID_CMD}));
         QCOMPARE(record(id).value(GEN_DUTY).toInt(), 99);
         QCOMPARE(record(id).value(GEN_FREQ).toInt(), 2000);
         QCOMPARE(record(id).value("keep").toString(), QStringLiteral("me"));
@@ -436,12 +443,12 @@ private slots:
         QTest::addColumn<QVariant>("result");
         QTest::addColumn<QString>("tip");
         QTest::newRow("reset -20 stays") << "Emu" << CMD_RESET << QVariant(-400) << "-20" << QVariant(-20)
-                                         << "-10..-1000, 10..1000 ms";
+                                         << millisecondsText("-10..-1000, 10..1000");
         QTest::newRow("reset 500 stays") << "Emu" << CMD_RESET << QVariant(-400) << "500" << QVariant(500) << "";
         QTest::newRow("reset 5000 refused") << "Emu" << CMD_RESET << QVariant(-400) << "5000" << QVariant() << "";
         QTest::newRow("reset 5 refused") << "Emu" << CMD_RESET << QVariant(-400) << "5" << QVariant() << "";
         QTest::newRow("reset past 16 bits refused") << "Lists" << CMD_RESET << QVariant(400) << "40000" << QVariant()
-                                      << "-1..-32767, 1..32767 ms";
+                                      << millisecondsText("-1..-32767, 1..32767");
         QTest::newRow("reset past 16 bits negative refused") << "Lists" << CMD_RESET << QVariant(400) << "-40000"
                                                << QVariant() << "";
         QTest::newRow("reset 0 refused") << "Lists" << CMD_RESET << QVariant(400) << "0" << QVariant() << "";
@@ -569,14 +576,62 @@ private slots:
         FormHost host;
         QWidget *form = host.select(resetId);
         auto *button = form->findChild<QPushButton *>();
-        QCOMPARE(button->toolTip(), QStringLiteral("Default: -400 ms"));
+        QCOMPARE(button->toolTip(), defaultTip(millisecondsText("-400")));
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(record(resetId).value(RESET_DURATION).toInt(), -400);
         form = host.select(vccId);
         button = form->findChild<QPushButton *>();
-        QCOMPARE(button->toolTip(), QStringLiteral("Default: 3.3 V"));
+        QCOMPARE(button->toolTip(), defaultTip(QStringLiteral("3.3 V")));
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(record(vccId).value(SUPPLY_VCC).toString(), QStringLiteral("3.3"));
+    }
+
+    // What the forms, the command summaries and a refusal show comes from
+    // the language in force: in English no Cyrillic, in Russian none of the
+    // English words that were left in it, and a field named as its form
+    // labels it, never by its key.
+    void textsFollowTheLanguage_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("blockLabel");
+        QTest::newRow("English") << "eng.lng" << "Block size:";
+        QTest::newRow("Russian") << "rus.lng" << "Размер блока:";
+    }
+    void textsFollowTheLanguage()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, blockLabel);
+        lang.load(QStringLiteral(VELKOR_SOURCE_DIR "/runtime/language/") + file);
+        const auto restore = qScopeGuard([] { QVERIFY(NumberedLanguage::load()); });
+        const QList<int> ids = {
+            command(cfg, CMD_ERASE_BLOCKS, {{BLOCKS_SIZE, 4096}, {BLOCKS_BEGIN, 0}, {BLOCKS_COUNT, 1}}),
+            command(cfg, CMD_COUNTER, {{COUNTER_VALUE, 3}, {COUNTER_LIMIT, 3}, {COUNTER_DELTA, 1}}),
+            command(cfg, CMD_DELAY, {{DELAY_VALUE, 100}}), command(cfg, CMD_RESET, {}),
+            command(cfg, CMD_SET_VICC, {}), command(cfg, CMD_SET_IO, {}),
+            command(cfg, CMD_JAMP, {{JAMP_TO_CMD, -1}})};
+        QStringList labels, texts;
+        FormHost host;
+        for (const int id : ids) {
+            QWidget *form = host.select(id);
+            QVERIFY(form);
+            for (QWidget *w : form->findChildren<QWidget *>()) {
+                texts << w->toolTip();
+                if (auto *label = qobject_cast<QLabel *>(w))
+                    labels << label->text();
+                else if (auto *button = qobject_cast<QAbstractButton *>(w))
+                    labels << button->text();
+            }
+            IDevice *handler = dataPrj.cmdById(id)->handler();
+            texts << handler->cmdParamText(record(id), nullptr) << handler->refusalText(record(id));
+        }
+        QVERIFY2(labels.contains(blockLabel), qPrintable(labels.join('|')));
+        texts += labels;
+        const bool english = file == QLatin1String("eng.lng");
+        const QRegularExpression foreign(english ? QStringLiteral("[\\x{0400}-\\x{04FF}]")
+                                                 : QStringLiteral("\\b(Value|Limit|Delta|Default|OCP|All|ms)\\b"));
+        for (const QString &text : qAsConst(texts))
+            QVERIFY2(!foreign.match(text).hasMatch(), qPrintable(text));
+        QVERIFY(!texts.filter(lang.text(checkmsg::JUMP_NO_TARGET)).isEmpty());
     }
 };
 

@@ -2,6 +2,7 @@
 // the keys and types it emits after an edit, its tool-tips, and no record
 // from a default button that finds the value at its default.
 
+#include "gui/widgets/wgt_misc.h"
 #include "core/TLang.h"
 #include "core/consts.h"
 #include "gui/forms/TFormProgSupply.h"
@@ -96,35 +97,33 @@ private slots:
         const char *voltageKey = vcc ? SUPPLY_VCC : SUPPLY_VPP;
         const char *currentKey = vcc ? SUPPLY_ICC : SUPPLY_IPP;
         QSignalSpy spy(form.get(), SIGNAL(signalChangedCmdParam(TData)));
-        QCOMPARE(labelsOf(form.get()), vcc ? (QStringList{"Vcc, V:", "Icc, mA:", "OCP:"})
-                                           : (QStringList{"Vpp, V:", "Ipp, mA:", "OCP:"}));
+        QCOMPARE(labelsOf(form.get()), vcc ? (QStringList{lang.text(633), lang.text(635), lang.text(630)})
+                                           : (QStringList{lang.text(634), lang.text(636), lang.text(630)}));
         const QList<TWgtEditDoubleDef *> edits = editsOf(form.get());
         QCOMPARE(edits.size(), 2);
         QCOMPARE(lineOf(edits.at(0))->text(), QStringLiteral("3.3"));
         QCOMPARE(lineOf(edits.at(1))->text(), QStringLiteral("15.000"));
         QCOMPARE(numberOf(edits.at(0))->toolTip(), QStringLiteral("1.8..5.5 V"));
-        QCOMPARE(buttonOf(edits.at(0))->toolTip(), QStringLiteral("Default: 3.3 V"));
+        QCOMPARE(buttonOf(edits.at(0))->toolTip(), defaultTip(QStringLiteral("3.3 V")));
         QCOMPARE(numberOf(edits.at(1))->toolTip(), QStringLiteral("0.05..60 mA"));
-        QCOMPARE(buttonOf(edits.at(1))->toolTip(), QStringLiteral("Default: 50 mA"));
+        QCOMPARE(buttonOf(edits.at(1))->toolTip(), defaultTip(QStringLiteral("50 mA")));
         auto *box = form->findChild<QCheckBox *>();
         QCOMPARE(box->toolTip(), NumberedLanguage::text(366));
         QVERIFY(box->text().isEmpty());
         QVERIFY(spy.isEmpty());
 
-        // Only the box changes: the whole record, values as texts.
+        // Only the box changes: the record of the box alone.
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(2, box->height() / 2));
         QCOMPARE(spy.size(), 1);
-        const TData ticked{{REC_ID_CMD, 7}, {voltageKey, QStringLiteral("3.3")},
-                           {currentKey, QStringLiteral("15.000")}, {SUPPLY_OCP, 1}};
+        const TData ticked{{REC_ID_CMD, 7}, {SUPPLY_OCP, 1}};
         QCOMPARE(last(spy), ticked);
         QCOMPARE(last(spy).value(SUPPLY_OCP).userType(), int(QMetaType::Int));
-        QCOMPARE(last(spy).value(voltageKey).userType(), int(QMetaType::QString));
 
         enter(edits.at(0), QStringLiteral("5"));
         QCOMPARE(last(spy).value(voltageKey), QVariant(QStringLiteral("5.0")));
         enter(edits.at(1), QStringLiteral("0.5"));
         QCOMPARE(last(spy).value(currentKey), QVariant(QStringLiteral("0.500")));
-        QCOMPARE(last(spy).size(), 4);
+        QCOMPARE(last(spy).size(), 2);
 
         // The default button: once to the default, then nothing more.
         const int before = spy.size();
@@ -139,7 +138,7 @@ private slots:
     {
         TFormProgSetVPP form(9, 12, 0, 13, 12);
         QSignalSpy spy(&form, SIGNAL(signalChangedCmdParam(TData)));
-        QCOMPARE(labelsOf(&form), QStringList{"Vpp, V:"});
+        QCOMPARE(labelsOf(&form), QStringList{lang.text(634)});
         const QList<TWgtEditDoubleDef *> edits = editsOf(&form);
         QCOMPARE(edits.size(), 1);
         QVERIFY(!form.findChild<QCheckBox *>());
@@ -147,7 +146,7 @@ private slots:
         QCOMPARE(edits.at(0)->toolTip(), QStringLiteral("0..13 V"));
         QVERIFY(numberOf(edits.at(0))->toolTip().isEmpty());
         QVERIFY(lineOf(edits.at(0))->toolTip().isEmpty());
-        QCOMPARE(buttonOf(edits.at(0))->toolTip(), QStringLiteral("Default: 12 V"));
+        QCOMPARE(buttonOf(edits.at(0))->toolTip(), defaultTip(QStringLiteral("12 V")));
 
         QTest::mouseClick(buttonOf(edits.at(0)), Qt::LeftButton);
         QVERIFY(spy.isEmpty());

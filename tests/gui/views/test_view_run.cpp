@@ -4,6 +4,7 @@
 // the worker stores reaches its row, and a page removed in the middle of the
 // run neither crashes nor stops the run.
 
+#include "gui/forms/TFormTools.h"
 #include "gui/views/TWgtCmdList.h"
 #include "gui/views/TWgtConfig.h"
 #include "gui/views/TWgtLogExec.h"
@@ -22,6 +23,7 @@
 #include "support/Spi25Chip.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -30,6 +32,7 @@
 #include <QTableWidget>
 #include <QTextEdit>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -41,24 +44,30 @@ namespace {
 // thread, blocking queued events to the page, the receiver beside it to
 // record what was sent.
 // onEvent, when given, runs in the GUI thread after the page and the
-// receiver have taken each log event.
+// receiver have taken each log event. events: queued, as the main window
+// has them (to the page alone), lets the run go on while the GUI thread
+// does not take them.
 QPointer<QThread> startOnPage(int cfg, TWgtConfig *page, Receiver *rx,
-                              std::function<void()> onEvent = nullptr)
+                              std::function<void()> onEvent = nullptr,
+                              Qt::ConnectionType events = Qt::BlockingQueuedConnection)
 {
     auto *thread = new QThread;
     auto *worker = new TExec(cfg);
     QObject::connect(thread, &QThread::started, worker, &TExec::slotStart);
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    QObject::connect(worker, &TExec::signalEventText, page,
-                     QOverload<TCodeExec, const QString &, const QString &>::of(
-                         &TWgtConfig::slotExecEventText),
-                     Qt::BlockingQueuedConnection);
-    QObject::connect(worker, &TExec::signalEventProc, page, &TWgtConfig::slotExecEventProc,
-                     Qt::BlockingQueuedConnection);
-    QObject::connect(worker, &TExec::signalEventText, rx, &Receiver::slotExecEventText,
-                     Qt::BlockingQueuedConnection);
-    QObject::connect(worker, &TExec::signalEventProc, rx, &Receiver::slotExecEventProc,
-                     Qt::BlockingQueuedConnection);
+    if (events == Qt::QueuedConnection) {
+        // As the main window has them; the receiver takes no events.
+        QObject::connect(worker, &TExec::signalEventText, page, &TWgtConfig::slotRunEventText, events);
+        QObject::connect(worker, &TExec::signalEventProc, page, &TWgtConfig::slotRunEventProc, events);
+    } else {
+        QObject::connect(worker, &TExec::signalEventText, page,
+                         QOverload<TCodeExec, const QString &, const QString &>::of(
+                             &TWgtConfig::slotExecEventText),
+                         events);
+        QObject::connect(worker, &TExec::signalEventProc, page, &TWgtConfig::slotExecEventProc, events);
+        QObject::connect(worker, &TExec::signalEventText, rx, &Receiver::slotExecEventText, events);
+        QObject::connect(worker, &TExec::signalEventProc, rx, &Receiver::slotExecEventProc, events);
+    }
     // Through the receiver: a functor of its own connected to the worker
     // would be freed in the worker's thread as the worker goes.
     rx->onEvent = onEvent;
@@ -83,6 +92,30 @@ bool showView(TWgtPrj &view)
     view.show();
     return QTest::qWaitForWindowExposed(&view);
 }
+
+// Holds a run's worker between two of its commands (where it takes its
+// thread's events) from park() until release().
+class Parking
+{
+public:
+    void park(QThread *thread)
+    {
+        auto *at = new QObject;
+        at->moveToThread(thread);
+        QMetaObject::invokeMethod(at, [this, at] {
+            m_parked = true;
+            while (!m_released)
+                QThread::yieldCurrentThread();
+            at->deleteLater();
+        }, Qt::QueuedConnection);
+        while (!m_parked)
+            QThread::yieldCurrentThread();
+    }
+    void release() { m_released = true; }
+
+private:
+    std::atomic<bool> m_parked{false}, m_released{false};
+};
 
 QStringList listPorts()
 {
@@ -199,7 +232,9 @@ private slots:
                 nonZero << p;
         QCOMPARE(seen, nonZero);
         // The counter stored by the worker reaches its row.
-        QTRY_VERIFY(table->item(1, 2)->text().startsWith(QLatin1String("Value: 3,")));
+        QCOMPARE(dataPrj.cmdById(counter)->params().value(COUNTER_VALUE).toInt(), 3);
+        QTRY_COMPARE(table->item(1, 2)->text(),
+                     dataPrj.cmdById(counter)->handler()->cmdParamText(dataPrj.cmdById(counter)->toHash(), nullptr));
     }
 
     // Every read of every family that stores what it read (a "_read" code
@@ -277,6 +312,56 @@ private slots:
             QVERIFY2(shownAnew() != before, qPrintable(reads.at(i)));
             QTRY_COMPARE(shownBy(page->openForm()), shownAnew());
         }
+    }
+
+    // A loop: counter A (its limit far off), counter B without a limit, a
+    // jump back to A, with A's form open. While it runs, the user types a
+    // new limit over A's and leaves the field: the count goes on from where
+    // the run is, not from the count the form last showed, so B counts one
+    // pass less than A's new limit, however fast the run.
+    void limitTypedWhileTheLoopRuns()
+    {
+        openProject(dir);
+        const int cfg = dataPrj.addCfg(QStringLiteral("loop"), QString());
+        const int a = addCmd(cfg, CMD_COUNTER, {{COUNTER_VALUE, 0}, {COUNTER_LIMIT, 2000000000}});
+        const int b = addCmd(cfg, CMD_COUNTER, {{COUNTER_VALUE, 0}, {COUNTER_LIMIT, 0}});
+        addCmd(cfg, CMD_JAMP, {{JAMP_TO_CMD, a}});
+        dataPrj.validateAll();
+        const auto count = [](int id) { return dataPrj.cmdById(id)->params().value(COUNTER_VALUE).toInt(); };
+
+        TWgtPrj view;
+        QVERIFY(showView(view));
+        QApplication::setActiveWindow(&view);
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        view.slotSetViewParamCmd();
+        view.selectCfgCmd(0, 0);
+        TWgtConfig *page = view.cfgPageById(cfg);
+        auto *form = qobject_cast<TFormToolsCounter *>(page->openForm());
+        QVERIFY(form);
+        QList<QLineEdit *> lines = form->findChildren<QLineEdit *>();
+        QCOMPARE(lines.size(), 3);   // value, limit, step
+        const auto shown = [&lines] { return lines.at(0)->text().toInt(); };
+
+        Receiver rx;
+        QPointer<QThread> thread = startOnPage(cfg, page, &rx, nullptr, Qt::QueuedConnection);
+        // The form shows a count of the run, and the run has gone past it;
+        // held between two commands, the run waits for the edit.
+        QTRY_VERIFY(shown() > 0 && count(a) > shown());
+        Parking parking;
+        parking.park(thread);
+        const int limit = count(a) + 1000;
+        lines.at(1)->setFocus();
+        QTest::keyClick(lines.at(1), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(lines.at(1), QString::number(limit));
+        QTest::keyClick(lines.at(1), Qt::Key_Tab);
+        QVERIFY(!lines.at(1)->hasFocus());
+        parking.release();
+
+        QVERIFY(TExec::waitForThread(thread, 30000));
+        QTRY_COMPARE(rx.destroyed, QVector<int>({cfg}));
+        QCOMPARE(dataPrj.cmdById(a)->params().value(COUNTER_LIMIT).toInt(), limit);
+        QCOMPARE(count(a), limit);
+        QCOMPARE(count(b), limit - 1);
     }
 
     // The page is removed and deleted by a posted event while it writes a

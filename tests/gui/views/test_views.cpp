@@ -2,6 +2,7 @@
 // colours, the command list's looks and check boxes, the page's forms, rows
 // and description, and the project view's tabs kept equal to the project.
 
+#include "misc/dev_misc.h"
 #include "gui/views/TWgtCmdList.h"
 #include "gui/views/TWgtConfig.h"
 #include "gui/views/TWgtLogExec.h"
@@ -950,7 +951,7 @@ private slots:
         dataPrj.setCmdParam(delay, {{REC_ID_CMD, delay}, {DELAY_VALUE, 250}});
         view.slotUpdateGUI(TCodeView(11), dataPrj.cmdById(delay)->toHash());
         QCOMPARE(rowTexts(list).count(QStringLiteral("stale")), 4);
-        QTRY_COMPARE(list->table()->item(3, 2)->text(), QStringLiteral("250 ms"));
+        QTRY_COMPARE(list->table()->item(3, 2)->text(), millisecondsText(QStringLiteral("250")));
         QCOMPARE(rowTexts(list).count(QStringLiteral("stale")), 3);
         QCOMPARE(select.count(), 0);
 
@@ -1014,6 +1015,8 @@ private slots:
         TWgtPrj view;
         connect(&dataPrj, &TDataPrj::signalChangeData, &view, &TWgtPrj::slotUpdateGUI);
         view.rebuild();
+        QVERIFY(NumberedLanguage::loadWithArguments());
+        const auto plain = qScopeGuard([] { QVERIFY(NumberedLanguage::load()); });
         QStringList shown;
         connect(view.cfgPage(0)->cmdList()->table(), &QTableWidget::itemChanged, this, [&shown](QTableWidgetItem *item) {
             if (item->column() == 2 && !shown.contains(item->text()))
@@ -1023,7 +1026,7 @@ private slots:
             dataPrj.setCmdResult(counter, COUNTER_VALUE, QString::number(v));
         QCOMPARE(shown.size(), 1);
         QTRY_COMPARE(shown.size(), 2);
-        QVERIFY(shown.last().startsWith(QLatin1String("Value: 3000,")));
+        QVERIFY(shown.last().startsWith(NumberedLanguage::textWithArguments(625).arg(3000).left(16)));
     }
 };
 

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "core/helpers.h"
+#include "gui/widgets/wgt_misc.h"
 #include "gui/widgets/TWgtEditDec.h"
 #include "gui/widgets/TWgtEditDec2Def.h"
 #include "gui/widgets/TWgtEditDec64.h"
@@ -159,7 +160,7 @@ void TestCompositeEdits::hexDecTexts()
     pair.setDefault(255);
     QCOMPARE(pair.findChild<TWgtEditHex *>()->toolTip(), QString("0x00..0xFF"));
     QCOMPARE(pair.findChild<TWgtEditDec *>()->toolTip(), QString("0..255"));
-    QCOMPARE(buttonOf(&pair)->toolTip(), QString("Default: 0xFF [255]"));
+    QCOMPARE(buttonOf(&pair)->toolTip(), defaultTip("0xFF [255]"));
 
     // A new range keeps the value and marks it in both edits.
     pair.setRange(16, 32);
@@ -177,7 +178,7 @@ void TestCompositeEdits::hexDec64()
     QCOMPARE(pair.findChild<TWgtEditHex64 *>()->toolTip(), QString("0x00..0x100000000"));
     QCOMPARE(pair.findChild<TWgtEditDec64 *>()->toolTip(), QString("0..4294967296"));
     pair.setDefault(0x10000);
-    QCOMPARE(buttonOf(&pair)->toolTip(), QString("Default: 0x10000 [65536]"));
+    QCOMPARE(buttonOf(&pair)->toolTip(), defaultTip("0x10000 [65536]"));
 
     QSignalSpy spy(&pair, &TWgtEditHexDec64::valueChanged);
     pair.setValue(0x123456789LL);
