@@ -73,10 +73,11 @@ public:
     // binary files are read from the first file address on in any case.
     void setDataOutsideWindow(bool allowed) { outsideAllowed = allowed; }
 
-    // A file read as raw binary that is Intel HEX text (every line a
-    // record) and not named ".bin": its bytes as they stand (the default, a
-    // CRC over a file), or a fault of the file (the chip commands: its text
-    // would reach the chip, which no one means who names it so).
+    // A file read as raw binary that is Intel HEX text (its lines records,
+    // TFormatHEX::holdsHexText) and not named ".bin": its bytes as they
+    // stand (the default, a CRC over a file), or a fault of the file (the
+    // chip commands: its text would reach the chip, which no one means who
+    // names it so).
     void setHexTextRefused(bool refused) { hexTextRefused = refused; }
 
 protected:

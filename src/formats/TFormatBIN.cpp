@@ -64,7 +64,7 @@ bool TFormatBIN::openForWindow(bool checking)
         return fail(message(fmtmsg::FILE_SHORT).arg(fileName, QStringLiteral("0x") + hexText64(addrFile)));
     }
     if (hexTextRefused && TFormat::formatNamedBy(fileName) != QLatin1String("bin")
-        && TFormatHEX::holdsRecordsOnly(fileName)) {
+        && TFormatHEX::holdsHexText(fileName)) {
         file.reset();
         return fail(message(fmtmsg::HEX_TEXT_AS_RAW).arg(fileName, formatName.toUpper()));
     }

@@ -5,6 +5,7 @@
 #include "misc/TRangeSet.h"
 #include "misc/dev_misc.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -13,7 +14,7 @@ constexpr qint64 maxHexAddress = TFormatHEX::maxAddress;
 constexpr int maxLineLength = 1023;
 constexpr int recordBytes = 16;
 constexpr int bufferSize = 1 << 20;   // reading: file bytes taken at once
-constexpr int probeSize = 4096;       // holdsRecordsOnly: file bytes taken at once
+constexpr int probeSize = 4096;       // holdsHexText: file bytes taken at once
 static_assert(probeSize > maxLineLength + 1, "a line must fit the probe's buffer");
 constexpr int textChunk = 1 << 20;    // writing: record text handed over at once
 // Separate address ranges the check keeps at most (about 64 MiB).
@@ -170,7 +171,7 @@ bool TFormatHEX::windowHasData() const
     return inWindow;
 }
 
-bool TFormatHEX::holdsRecordsOnly(const QString &fileName)
+bool TFormatHEX::holdsHexText(const QString &fileName)
 {
     TFormatHEX hex(fileName, 0, 0, -1, 1);
     hex.checkOnly = true;
@@ -180,11 +181,22 @@ bool TFormatHEX::holdsRecordsOnly(const QString &fileName)
     hex.buffer.resize(probeSize);
     hex.beginPart(0, -1);
     hex.rewind();
-    for (bool any = false;; any = true) {
-        if (!hex.nextRecord())
+    // Line by line as the reader parses them, up to the end record; what
+    // follows it is not looked at, so every file the reader takes is HEX
+    // text here.
+    for (bool any = false;;) {
+        const LineFault fault = hex.parseLine();
+        if (fault == LineFault::None) {
+            if (hex.rec.type == 1)
+                return true;
+            if (hex.rec.type == -1)
+                return any;
+            any = true;
+        } else if (fault >= LineFault::OddDigits && hex.rec.count >= 5) {
+            any = true;   // a colon and ten hex digits or more: a damaged record
+        } else if (fault != LineFault::Empty && fault != LineFault::Blanks) {
             return false;
-        if (hex.rec.type == -1)
-            return any;
+        }
     }
 }
 
@@ -363,23 +375,53 @@ bool TFormatHEX::nextRecord()
         held = false;
         return true;
     }
+    const quint8 *bytes = rec.bytes;
+    switch (parseLine()) {
+    case LineFault::None:
+        return true;
+    case LineFault::Unread:
+        return false;
+    case LineFault::Empty:
+        return lineFault(rec.line, message(fmtmsg::LINE_EMPTY));
+    case LineFault::Blanks:
+    case LineFault::NoColon:
+        return lineFault(rec.line, message(fmtmsg::LINE_NO_COLON));
+    case LineFault::NotHex:
+        return lineFault(rec.line, message(fmtmsg::LINE_NOT_HEX).arg(characterText(rec.notHex)));
+    case LineFault::OddDigits:
+        return lineFault(rec.line, message(fmtmsg::LINE_ODD_DIGITS));
+    case LineFault::TooShort:
+        return lineFault(rec.line, lang.text(fmtmsg::LINE_TOO_SHORT, rec.count));
+    case LineFault::Length:
+        return lineFault(rec.line, lang.text(fmtmsg::LINE_LENGTH, bytes[0], rec.count - 5));
+    case LineFault::Checksum:
+        return lineFault(rec.line, message(fmtmsg::LINE_CHECKSUM)
+                                       .arg(hex2(bytes[rec.count - 1]), hex2(quint8(bytes[rec.count - 1] - rec.sum))));
+    }
+    return false;
+}
+
+TFormatHEX::LineFault TFormatHEX::parseLine()
+{
     const char *line = nullptr;
     int n = 0;
     const int got = nextLine(line, n);
     if (got < 0)
-        return false;
+        return LineFault::Unread;
     if (got == 0) {
         rec.type = -1;
         rec.line = lineNumber + 1;
-        return true;
+        return LineFault::None;
     }
     rec.line = lineNumber;
     if (n > 0 && line[n - 1] == '\r')
         --n;
     if (n == 0)
-        return lineFault(rec.line, message(fmtmsg::LINE_EMPTY));
-    if (line[0] != ':')
-        return lineFault(rec.line, message(fmtmsg::LINE_NO_COLON));
+        return LineFault::Empty;
+    if (line[0] != ':') {
+        const bool blanks = std::all_of(line, line + n, [](char c) { return digits.value[quint8(c)] == BLANK; });
+        return blanks ? LineFault::Blanks : LineFault::NoColon;
+    }
 
     // Pairs of digits as they mostly come; blanks between them and faults
     // are sorted out after the first character that is not a digit.
@@ -398,14 +440,17 @@ bool TFormatHEX::nextRecord()
         sum += b;
         p += 2;
     }
+    bool oddDigits = false;
     if (p < e) {
         int high = -1;
         for (; p < e; ++p) {
             const quint8 v = digits.value[*p];
             if (v == BLANK)
                 continue;
-            if (v == INVALID)
-                return lineFault(rec.line, message(fmtmsg::LINE_NOT_HEX).arg(characterText(*p)));
+            if (v == INVALID) {
+                rec.notHex = *p;
+                return LineFault::NotHex;
+            }
             if (high < 0) {
                 high = v;
             } else {
@@ -415,20 +460,22 @@ bool TFormatHEX::nextRecord()
                 high = -1;
             }
         }
-        if (high >= 0)
-            return lineFault(rec.line, message(fmtmsg::LINE_ODD_DIGITS));
+        oddDigits = high >= 0;
     }
+    rec.count = count;
+    rec.sum = sum;
+    if (oddDigits)
+        return LineFault::OddDigits;
     if (count < 5)
-        return lineFault(rec.line, lang.text(fmtmsg::LINE_TOO_SHORT, count));
+        return LineFault::TooShort;
     if (count != bytes[0] + 5)
-        return lineFault(rec.line, lang.text(fmtmsg::LINE_LENGTH, bytes[0], count - 5));
+        return LineFault::Length;
     if (sum != 0)
-        return lineFault(rec.line, message(fmtmsg::LINE_CHECKSUM)
-                                       .arg(hex2(bytes[count - 1]), hex2(quint8(bytes[count - 1] - sum))));
+        return LineFault::Checksum;
     rec.type = bytes[3];
     rec.offset = quint16(bytes[1] << 8 | bytes[2]);
     rec.size = bytes[0];
-    return true;
+    return LineFault::None;
 }
 
 bool TFormatHEX::typeRulesKept(const Record &record)

@@ -46,11 +46,16 @@ public:
     // The highest address an Intel HEX file can give.
     static constexpr qint64 maxAddress = 0xFFFFFFFFLL;
 
-    // Whether the file is Intel HEX text: it holds a line, and every line is
-    // a well-formed record (a colon, hex digits, its length and checksum).
-    // Reading stops at the first line that is not one, so a file of other
+    // Whether the file is Intel HEX text: up to its end record (what
+    // follows is not looked at) or its end, every line that is not blank
+    // has the shape of a record (a colon and at least ten hex digits,
+    // blanks between them allowed), and there is one. So is every file the
+    // reader takes, and one it refuses for a damaged record (a wrong
+    // checksum or length), for a blank line among the records or for a
+    // record after the end record.
+    // Reading stops at the first line of another shape, so a file of other
     // bytes costs a read of a few KiB.
-    static bool holdsRecordsOnly(const QString &fileName);
+    static bool holdsHexText(const QString &fileName);
 
 private:
     struct Record
@@ -59,6 +64,9 @@ private:
         quint16 offset = 0;
         int size = 0;        // data bytes
         qint64 line = 0;     // line number, from 1
+        int count = 0;       // bytes of the line, a fault's too
+        quint8 sum = 0;      // their sum
+        unsigned char notHex = 0; // the character that is no hex digit
         quint8 bytes[512];   // length, address, type, data, checksum
         const char *data() const { return reinterpret_cast<const char *>(bytes + 4); }
     };
@@ -84,6 +92,13 @@ private:
     // The lengths a record of its type must have; false with the reason.
     bool typeRulesKept(const Record &record);
     bool lineFault(qint64 line, const QString &what);
+    // What is wrong with a line, if anything; from OddDigits on the line is
+    // a colon and hex digits only (rec.count bytes of them).
+    enum class LineFault { None, Unread, Empty, Blanks, NoColon, NotHex, OddDigits, TooShort, Length, Checksum };
+    // The next line into rec (type -1 at the end of the file), or its
+    // fault, no text made for it (Unread: not taken, the reason kept).
+    // nextRecord makes the texts; holdsHexText asks it alone.
+    LineFault parseLine();
 
     // Writing.
     void emitRecord(qint64 address, const char *data, int size);

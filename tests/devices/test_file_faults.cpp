@@ -152,6 +152,8 @@ QVector<FileCase> fileCases(const QString &file)
          T(FILE_SHORT).arg(file, "0x40")},
         // Intel HEX text as raw binary, sound as HEX or not.
         {"HEX text as bin", "bin", 0, records(16) + END, FileCase::Written, 0, T(HEX_TEXT_AS_RAW).arg(file, "BIN")},
+        {"HEX text, damaged, a blank line after, as bin", "bin", 0, records(5) + badSum + END + "\r\n",
+         FileCase::Written, 0, T(HEX_TEXT_AS_RAW).arg(file, "BIN")},
     };
     return cases;
 }
@@ -330,6 +332,41 @@ private slots:
         QCOMPARE(run(ids.first), !verify);   // the erased chip differs from the file
         QVERIFY(deviceRequests() > 0);
         QCOMPARE(chipContents(fam) != before, !verify);
+    }
+
+    // Intel HEX text with what tools leave after its end record, or with a
+    // damaged record, under a name that names no format or HEX: a stored
+    // BIN write refuses it before any request, the same file under HEX
+    // writes its data (the damaged one is refused as HEX too).
+    void hexTextUnderBinReachesNoChip()
+    {
+        QByteArray data, damaged = records(16) + END;
+        for (int i = 0; i < 16; ++i)
+            data += randomBytes(16, 16 * i + 1);
+        damaged[3 * 45 - 3] = damaged[3 * 45 - 3] == 'F' ? '0' : 'F';   // the checksum of line 3
+        const QPair<const char *, QByteArray> shapes[] = {
+            {"LF", records(16) + END + "\n"}, {"CR LF", records(16) + END + "\r\n"},
+            {"blanks", records(16) + END + " \t \r\n"}, {"Ctrl-Z", records(16) + END + "\x1A"}, {"damaged", damaged}};
+        for (const char *name : {"fw.hex", "fw.eep", "fw"}) {
+            const QString file = path(QLatin1String(name));
+            for (const auto &shape : shapes) {
+                QVERIFY(hostile::writeFile(file, shape.second));
+                for (const char *format : {"bin", "hex"}) {
+                    const auto ids = configure(families[0], CMD_FILE_WRITE,
+                                               {{FILE_FORMAT, QLatin1String(format)}, {FILE_FILE, file},
+                                                {FILE_ADDR_FILE, 0}, {FILE_ADDR_DEVICE, 0}, {FILE_COUNT, 256}});
+                    const QByteArray before = chipContents(families[0]);
+                    const bool writes = *format == 'h' && shape.second != damaged;
+                    QVERIFY2(run(ids.first) == writes, qPrintable(QStringLiteral("%1 %2 %3: %4").arg(
+                        name, shape.first, format, failure())));
+                    QCOMPARE(chipContents(families[0]), writes ? data : before);
+                    if (!writes)
+                        QCOMPARE(fake->requests().size(), 0);
+                    if (*format == 'b')
+                        QVERIFY2(failure().contains(T(HEX_TEXT_AS_RAW).arg(file, "BIN")), qPrintable(failure()));
+                }
+            }
+        }
     }
 
     // "calc_crc" reports the same faults of the same files and logs no CRC;

@@ -59,20 +59,26 @@ private slots:
     }
 
     // Asked to (the chip commands), a raw binary open and check refuse
-    // Intel HEX text, every line a record, unless it is named .bin.
+    // Intel HEX text, its lines records up to the end record, a damaged
+    // one among them or not, unless it is named .bin.
     void hexTextReadAsRawBinary_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("refused");
-        const QByteArray records = hexRecord(0, 0, randomBytes(16, 3)) + hexRecord(0, 16, "ab") + ":00000001FF\r\n";
+        const QByteArray body = hexRecord(0, 0, randomBytes(16, 3)) + hexRecord(0, 16, "ab");
+        const QByteArray records = body + ":00000001FF\r\n";
         QTest::newRow("records") << "a.hex" << records << true;
         QTest::newRow("no suffix, LF, no end, lower case") << "a"
             << QByteArray(hexRecord(0, 0, "xyz")).replace("\r\n", "\n").toLower() << true;
         QTest::newRow("last line without its end") << "a.txt" << records.chopped(2) << true;
         QTest::newRow("named .BIN") << "a.BIN" << records << false;
-        QTest::newRow("a blank line") << "a.hex" << records + "\r\n" << false;
-        QTest::newRow("a bad checksum") << "a.hex" << QByteArray(":0100000041BF\r\n") << false;
+        QTest::newRow("a blank line") << "a.hex" << records + "\r\n" << true;
+        QTest::newRow("a bad checksum") << "a.hex" << QByteArray(":0100000041BF\r\n") << true;
+        QTest::newRow("blanks between, Ctrl-Z after") << "a" << QByteArray(records).insert(45, "\n \t\n") + "\x1A" << true;
+        QTest::newRow("odd digits, wrong length") << "a" << QByteArray(":01000000414\n:0200000041BE\n") << true;
+        QTest::newRow("too few digits") << "a" << body + ":000000001\n:00000001FF\n" << false;
+        QTest::newRow("Ctrl-Z before the end") << "a" << QByteArray(records).insert(45, "\x1A\n") << false;
         QTest::newRow("a colon first, then bytes") << "a.hex" << ":" + randomBytes(5000, 4) << false;
         QTest::newRow("empty") << "a.hex" << QByteArray() << false;
     }

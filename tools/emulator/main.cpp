@@ -6,6 +6,7 @@
 // when the process that started it ends.
 
 #include "EmulatorSocket.h"
+#include "canary.h"
 
 #include "core/consts.h"
 #include "core/helpers.h"
@@ -23,14 +24,12 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <memory>
 #include <pthread.h>
 #include <sys/prctl.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -51,26 +50,6 @@ TData description(const QString &path)
 bool writeWhole(const QString &file, const QByteArray &bytes)
 {
     return writeWholeFile(file, bytes, nullptr, false);
-}
-
-// The race checker's canary (scripts/tsan.sh sets VELKOR_EMULATOR_CANARY
-// while a test drives the emulator): a value written by a thread of the
-// emulator and read by this one with nothing that orders the two, which the
-// checker must find reported by this process, not by the test.
-int canaryValue = 0;
-std::atomic<bool> canaryWritten{false};
-
-void raceOnce()
-{
-    std::thread writer([] {
-        canaryValue = 1;
-        canaryWritten.store(true, std::memory_order_relaxed);
-    });
-    while (!canaryWritten.load(std::memory_order_relaxed))
-        std::this_thread::yield();
-    if (canaryValue != 1)
-        fail(QStringLiteral("canary lost"));
-    writer.join();
 }
 
 } // namespace
@@ -199,8 +178,7 @@ int main(int argc, char **argv)
     }
     std::printf("%s\n", qPrintable(programmer.portName()));
     std::fflush(stdout);
-    if (qEnvironmentVariableIsSet("VELKOR_EMULATOR_CANARY"))
-        raceOnce();
+    raceIfCanary("velkor-emulator");
 
     const auto flush = [&] {
         const QVector<FakeProgrammer::Request> requests = programmer.takeRequests();

@@ -14,6 +14,8 @@
 // (files already there are kept), the demo list as its project list and a
 // row for it in the catalogue of project lists.
 
+#include "canary.h"
+
 #include "core/TAppData.h"
 #include "core/helpers.h"
 #include "core/platform.h"
@@ -142,6 +144,7 @@ bool installDemo(const QString &programDir, const QString &demo)
 int main(int argc, char **argv)
 {
     platform::ignoreFileSizeSignal();
+    raceIfCanary("velkor-setup");
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("velkor-setup"));
     QCommandLineParser parser;
