@@ -1128,9 +1128,9 @@ private slots:
         const int bmi = configure(run2, QStringLiteral("XMC1100"), QStringLiteral("xmc1/xmc1100.dev"),
                                   {{CMD_BMI_READ, {}}}, false).first();
         run(run2, false);
-        const QString bmi = QLatin1String(CMD_BMI_READ);
-        QCOMPARE(failure(), refusalText(cmdCode.name(bmi), bmi, REC_CMD,
-                                        msg(checkmsg::NOT_OFFERED).arg(bmi, QStringLiteral("XMC1100"))));
+        const QString code = QLatin1String(CMD_BMI_READ);
+        QCOMPARE(failure(), refusalText(cmdCode.name(code), code, REC_CMD,
+                                        msg(checkmsg::NOT_OFFERED).arg(code, QStringLiteral("XMC1100"))));
         QCOMPARE(fake->requestCount(), 0);
         QVERIFY(!dataPrj.cmdById(bmi)->validParam());
         QCOMPARE(chipWire(), QVector<QByteArray>());
