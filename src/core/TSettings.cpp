@@ -1,5 +1,7 @@
 #include "core/TSettings.h"
 
+#include "core/TLang.h"
+#include "core/core_messages.h"
 #include "core/helpers.h"
 #include "core/iniText.h"
 #include "core/platform.h"
@@ -560,7 +562,7 @@ bool TSettings::writeChanges(int from)
         return false;
     };
     if (!QDir().mkpath(folder))
-        return fail(QStringLiteral("the folder cannot be made"));
+        return fail(lang.text(MSG_FOLDER_NOT_MADE));
 
     // The file is read under its lock and written back with these changes
     // before another save may read it: a save of another instance in

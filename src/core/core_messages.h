@@ -16,6 +16,8 @@ constexpr int MSG_SAVE_BUSY = 565;
 // A save whose target's folder (%1) is not there, or takes no new files.
 constexpr int MSG_SAVE_NO_FOLDER = 588;
 constexpr int MSG_SAVE_FOLDER_LOCKED = 589;
+// Why the settings were not written: their folder cannot be made.
+constexpr int MSG_FOLDER_NOT_MADE = 690;
 // A save that can take neither the lock of its target's folder (%1, which
 // cannot be read: %2) nor the target's lock file (%3, which cannot be made
 // or opened: %4).

@@ -25,15 +25,14 @@ bool IDevice::validParams(const TData &data)
 
 TCheck IDevice::paramCheck(const TData &data)
 {
-    schema::Fault fault;
-    if (schema::findFault(data, fault))
-        return TCheck::refusedAs(fault.key, schema::faultText(shownName(data), data));
+    if (const TCheck fault = schema::faultCheck(data); !fault)
+        return fault;
     return checkCmdParam(data);
 }
 
 QString IDevice::refusalText(const TData &data)
 {
-    return paramCheck(data).text(shownName(data));
+    return paramCheck(data).text(shownName(data), schema::cmdCode(data));
 }
 
 QString IDevice::name() const

@@ -4,6 +4,8 @@
 
 #include "core/TLang.h"
 #include "devices/exec_messages.h"
+#include "devices/field_labels.h"
+#include "devices/param_schema.h"
 #include "formats/TFormat.h"
 #include "link/TSerialPort.h"
 #include "misc/dev_misc.h"
@@ -60,12 +62,15 @@ bool IDeviceExec::wholeHexBytes(const QString &key, const QString &text, QByteAr
 
 TCheck IDeviceExec::wholeHexCheck(const QString &key, const QString &text, QByteArray &bytes)
 {
-    return hexStringToBytesChecked(text, bytes) ? TCheck::valid() : TCheck::refused(key, notWholeHexReason(text));
+    return hexStringToBytesChecked(text, bytes) ? TCheck::valid() : TCheck::described(key, notWholeHexReason(text));
 }
 
 bool IDeviceExec::refuseHexText(const QString &key, const QString &text)
 {
-    m_errorText = notWholeHexText(key, text);
+    // A key of the command is named as its form labels it, one of the
+    // device's description as that file names it.
+    const QString code = schema::cmdCode(m_params);
+    m_errorText = notWholeHexText(schema::hasKey(code, key) ? fieldlabel::name(code, key) : key, text);
     return false;
 }
 
@@ -119,7 +124,7 @@ bool IDeviceExec::failMisfit(TSerialPort *port, const QString &reason)
 
 TCheck IDeviceExec::variantRefused(const QString &key, qint64 variant)
 {
-    return TCheck::refused(key, lang.text(execmsg::UNKNOWN_ALG).arg(key).arg(variant));
+    return TCheck::described(key, lang.text(execmsg::UNKNOWN_ALG).arg(key).arg(variant));
 }
 
 bool IDeviceExec::failVariant(const QString &key, qint64 variant)

@@ -43,9 +43,11 @@ public:
     bool checkPort(TSerialPort *port);
     // The bytes of a hex text bound for the chip or compared with it. A text
     // that is not whole bytes of hex digits sets the error text to one that
-    // names key and text, and gives false: nothing is to be sent then.
+    // names the field (or the description's key) and the text, and gives
+    // false: nothing is to be sent then.
     bool wholeHexBytes(const QString &key, const QString &text, QByteArray &bytes);
-    // The same rule as a verdict, for the checks: the key and why.
+    // The same rule as a verdict, for the checks of a device description's
+    // key: the key and why.
     static TCheck wholeHexCheck(const QString &key, const QString &text, QByteArray &bytes);
     // The refusal of a variant of the algorithm key that the program lacks.
     static TCheck variantRefused(const QString &key, qint64 variant);

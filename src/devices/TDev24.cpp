@@ -6,6 +6,7 @@
 #include "data/TDataPrj.h"
 #include "devices/TDev24Exec.h"
 #include "devices/dev_lists.h"
+#include "devices/field_labels.h"
 #include "devices/memory_cmds.h"
 #include "devices/param_schema.h"
 #include "gui/forms/TFormDevCfg.h"
@@ -19,8 +20,8 @@
 
 namespace {
 
-// Language-table messages of the family.
-constexpr int MSG_ADDR_GROUP = 369;   // title of the address form's group
+// The chip-select address: %1 its pins A2 A1 A0, "-" for one not wired.
+constexpr int MSG_ADDRESS_PINS = 682;
 
 const char *const PIN_NAMES[] = {"A0", "A1", "A2"};
 
@@ -175,7 +176,7 @@ QString TDev24::addrText(const TData &data) const
     QString pins;
     for (int bit = 2; bit >= 0; --bit)
         pins += (mask >> bit) & 1 ? QLatin1Char((addr >> bit) & 1 ? '1' : '0') : QLatin1Char('-');
-    return QStringLiteral("Address: %1%2%3").arg(pins.at(0)).arg(pins.at(1)).arg(pins.at(2));
+    return lang.text(MSG_ADDRESS_PINS).arg(pins);
 }
 
 QString TDev24::addrFormData(const TData &data) const
@@ -188,7 +189,7 @@ QStringList TDev24::addrFormMarkup() const
 {
     const uint mask = params().value(QLatin1String(DEV_ADDR_MASK)).toUInt();
     QStringList lines;
-    lines << QStringLiteral("frm+") << QStringLiteral("grp+|%1").arg(lang.text(MSG_ADDR_GROUP));
+    lines << QStringLiteral("frm+") << QStringLiteral("grp+|%1").arg(lang.text(fieldlabel::CHIP_ADDRESS));
     for (int bit = 0; bit < 3; ++bit) {
         const bool present = (mask >> bit) & 1;
         lines << QStringLiteral("ckl|%1|-|%2|-|%3||")

@@ -160,13 +160,13 @@ TCheck TDev24Exec::areaCheck(const TData &dev, bool write, qint64 first, qint64 
     const quint8 addrSize = quint8(getParam(SOURCE, __LINE__, dev, QLatin1String(DEV_ADDR_SIZE)).toUInt());
     const qint64 limit = addressLimit(addrSize);
     if (limit == 0)
-        return TCheck::refused(QLatin1String(DEV_ADDR_SIZE), lang.text(MSG_ADDR_SIZE).arg(addrSize));
+        return TCheck::described(QLatin1String(DEV_ADDR_SIZE), lang.text(MSG_ADDR_SIZE).arg(addrSize));
     if (write && quint16(getParam(SOURCE, __LINE__, dev, QLatin1String(DEV_PAGE_SIZE)).toUInt()) == 0)
-        return TCheck::refused(QLatin1String(DEV_PAGE_SIZE), lang.text(execmsg::BLOCK_ZERO));
+        return TCheck::described(QLatin1String(DEV_PAGE_SIZE), lang.text(execmsg::BLOCK_ZERO));
     // One bit more than the control byte carries would change the
     // device-type code and reach another chip.
     if (first <= last && last >= limit)
-        return TCheck::refused(QLatin1String(DEV_ADDR_SIZE),
+        return TCheck::described(QLatin1String(DEV_ADDR_SIZE),
                                lang.text(MSG_ADDR_RANGE).arg(hexText64(last), hexText64(limit - 1)));
     const char *key = write ? DEV_ALG_WRITE : DEV_ALG_READ;
     const quint8 alg = quint8(getParam(SOURCE, __LINE__, dev, QLatin1String(key)).toUInt());

@@ -29,6 +29,9 @@ const QString source = QStringLiteral("devices\\TDev25");
 
 #define PARAM(data, key) getParam(source, __LINE__, data, QLatin1String(key))
 
+// The security registers selected: %1 a bit of each, the last first.
+constexpr int MSG_REGISTERS_SHOWN = 683;
+
 const QString UNIQUE_ID_ZERO = QStringLiteral("0000000000000000");
 constexpr qint64 DEFAULT_BLOCK = 65536;
 
@@ -44,9 +47,9 @@ TCheck statusDefCheck(const TData &dev, QByteArray &registers)
 {
     const QString def = PARAM(dev, DEV_STATUS_REG_DEF).toString();
     if (!hexStringToBytesChecked(def, registers))
-        return TCheck::refused(DEV_STATUS_REG_DEF, notWholeHexReason(def));
+        return TCheck::described(DEV_STATUS_REG_DEF, notWholeHexReason(def));
     if (registers.size() > spi25::STATUS_REGISTERS)
-        return TCheck::refused(DEV_STATUS_REG_DEF, msg(execmsg::STATUS_COUNT, registers.size()));
+        return TCheck::described(DEV_STATUS_REG_DEF, msg(execmsg::STATUS_COUNT, registers.size()));
     return TCheck::valid();
 }
 
@@ -65,7 +68,7 @@ TCheck statusImageCheck(const TData &dev, const TData &data, bool write)
     if (image.size() != registers.size())
         return TCheck::refused(REG_DATA, msg(checkmsg::IMAGE_SIZE, image.size(), registers.size()));
     if (write && registers.size() != spi25::STATUS_REGISTERS)
-        return TCheck::refused(DEV_STATUS_REG_DEF, msg(execmsg::STATUS_WRITE_THREE).arg(registers.size()));
+        return TCheck::described(DEV_STATUS_REG_DEF, msg(execmsg::STATUS_WRITE_THREE).arg(registers.size()));
     return TCheck::valid();
 }
 
@@ -221,7 +224,7 @@ TCheck TDev25::blocksCheck(const TData &dev, qint64 size, qint64 begin, qint64 c
 {
     const qint64 deviceSize = PARAM(dev, DEV_SIZE).toLongLong();
     if (deviceSize <= 0)
-        return TCheck::refused(DEV_SIZE, msg(checkmsg::NO_MEMORY, deviceSize));
+        return TCheck::described(DEV_SIZE, msg(checkmsg::NO_MEMORY, deviceSize));
     if (size <= 0)
         return TCheck::outside(BLOCKS_SIZE, size, 1, deviceSize);
     if (begin < 0)
@@ -247,12 +250,12 @@ TCheck TDev25::eraseCheck(const TData &dev)
     const QString text = PARAM(dev, DEV_ERASE).toString();
     EraseEntry entry;
     if (!parseEraseEntry(text, entry) || entry.size <= 0)
-        return TCheck::refused(DEV_ERASE, msg(execmsg::ERASE_ENTRY).arg(text));
+        return TCheck::described(DEV_ERASE, msg(execmsg::ERASE_ENTRY).arg(text));
     const qint64 size = PARAM(dev, DEV_SIZE).toLongLong();
     if (size <= 0 || size % entry.size != 0)
-        return TCheck::refused(DEV_SIZE, msg(checkmsg::ERASE_MULTIPLE).arg(size).arg(entry.size).arg(text));
+        return TCheck::described(DEV_SIZE, msg(checkmsg::ERASE_MULTIPLE).arg(size).arg(entry.size).arg(text));
     if (size > spi25::ADDRESS_LIMIT)
-        return TCheck::refused(DEV_SIZE, msg(checkmsg::ADDRESS_LIMIT, size));
+        return TCheck::described(DEV_SIZE, msg(checkmsg::ADDRESS_LIMIT, size));
     return TCheck::valid();
 }
 
@@ -330,10 +333,10 @@ QString TDev25::rangeText(const TData &data)
 QString TDev25::registersText(const TData &data) const
 {
     const uint mask = uint(schema::integer(data, REG_DATA)) & 0xFF;
-    QString text = QStringLiteral("Registers: ");
+    QString bits;
     for (int i = securityRegCount(params()); i >= 1; --i)
-        text.append(mask & (1u << (i - 1)) ? QLatin1Char('1') : QLatin1Char('0'));
-    return text;
+        bits.append(mask & (1u << (i - 1)) ? QLatin1Char('1') : QLatin1Char('0'));
+    return lang.text(MSG_REGISTERS_SHOWN).arg(bits);
 }
 
 QString TDev25::cmdParamText(const TData &data, QWidget *)
@@ -467,7 +470,7 @@ TCheck TDev25::checkCmdParam(const TData &data)
             return IDeviceExec::variantRefused(QLatin1String(DEV_ALG_STATUS_REG_READ), read);
     }
     if (isOneOf(code, {CMD_CHAR_WRITE, CMD_DATA_WRITE, CMD_FILE_WRITE}) && pageSize(dev) == 0)
-        return TCheck::refused(DEV_PAGE_SIZE, msg(execmsg::BLOCK_ZERO));
+        return TCheck::described(DEV_PAGE_SIZE, msg(execmsg::BLOCK_ZERO));
     return TCheck::valid();
 }
 
@@ -489,11 +492,11 @@ TCheck TDev25::commandCheck(const TData &data)
     if (code == QLatin1String(CMD_TEST_EMPTY)) {
         const qint64 size = PARAM(dev, DEV_SIZE).toLongLong();
         if (begin < 0)
-            return TCheck::refused(DEV_ADDR_BEGIN, msg(checkmsg::NEGATIVE).arg(begin));
+            return TCheck::described(DEV_ADDR_BEGIN, msg(checkmsg::NEGATIVE).arg(begin));
         if (size <= 0)
-            return TCheck::refused(DEV_SIZE, msg(checkmsg::NO_MEMORY, size));
+            return TCheck::described(DEV_SIZE, msg(checkmsg::NO_MEMORY, size));
         if (size > reach)
-            return TCheck::refused(DEV_SIZE, msg(checkmsg::ADDRESS_LIMIT, size));
+            return TCheck::described(DEV_SIZE, msg(checkmsg::ADDRESS_LIMIT, size));
         return TCheck::valid();
     }
     if (isOneOf(code, {CMD_ERASE_BLOCKS, CMD_TEST_EMPTY_BLOCKS})) {
@@ -524,7 +527,7 @@ TCheck TDev25::commandCheck(const TData &data)
     if (isOneOf(code, {CMD_SEC_REG_ERASE, CMD_SEC_REG_TEST_EMPTY})) {
         const int count = securityRegCount(dev);
         if (count == 0)
-            return TCheck::refused(DEV_SECURITY_REG_SIZE, msg(checkmsg::NO_MEMORY, count));
+            return TCheck::described(DEV_SECURITY_REG_SIZE, msg(checkmsg::NO_MEMORY, count));
         if (selectedSecurityRegs(dev, data) == 0)
             return TCheck::refused(REG_DATA, msg(dev25msg::NO_SECURITY_SELECTED).arg(count));
         return TCheck::valid();

@@ -147,7 +147,7 @@ bool TDev25Exec::execIdent(TSerialPort *port)
         return true;
     const QString text = bytesToHexString(id);
     const QString name = findSignatureName(dirOfFile(devParam(DEV_DEV_FILE).toString()), text);
-    return failMisfit(port, QStringLiteral("   Device: %1\nSignature: %2").arg(name, text));
+    return failMisfit(port, signatureMismatchText(name, text));
 }
 
 bool TDev25Exec::ident(TSerialPort *port, QString &text)
@@ -194,7 +194,8 @@ bool TDev25Exec::execErase(TSerialPort *port)
     // a part of it reported as an erase.
     const qint64 size = devParam(DEV_SIZE).toLongLong();
     if (size <= 0 || size % entry.size != 0) {
-        setErrorText(TDev25::eraseCheck(devParams()).text(cmdCode.name(QLatin1String(CMD_ERASE))));
+        const QString erase = QLatin1String(CMD_ERASE);
+        setErrorText(TDev25::eraseCheck(devParams()).text(cmdCode.name(erase), erase));
         return false;
     }
     return eraseBlocks(port, entry.instruction, entry.size, 0, size / entry.size);
@@ -345,8 +346,8 @@ bool TDev25Exec::execStatusRegVerify(TSerialPort *port)
     read.truncate(bytes.size());
     if (read == bytes)
         return true;
-    return failMisfit(port, QStringLiteral("Registers: Data: %1, Read: %2")
-                                .arg(schema::text(m_params, REG_DATA), bytesToHexString(read)));
+    return failMisfit(port,
+                      bitsMismatchText(Bits::Registers, schema::text(m_params, REG_DATA), bytesToHexString(read)));
 }
 
 // ---- Security registers and unique ID -----------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "devices/TDev25.h"
 
+#include "core/TLang.h"
 #include "core/consts.h"
 #include "core/helpers.h"
 #include "devices/param_schema.h"
@@ -20,16 +21,19 @@ const QString source = QStringLiteral("devices\\TDev25");
 
 #define PARAM(data, key) getParam(source, __LINE__, data, QLatin1String(key))
 
+// The rows of the register forms: security register %1 at 0x%2..0x%3, the
+// unique ID.
+constexpr int MSG_SECURITY_REGISTER = 688, MSG_UNIQUE_ID = 689;
+
 } // namespace
 
 QStringList TDev25::secRegMarkup(int count)
 {
     QStringList lines{QStringLiteral("frm+")};
     for (int i = 0; i < count; ++i)
-        lines << QStringLiteral("ckl|%1|-|e|-|Security Register #%2 (0x%3..0x%4)")
-                     .arg(hexText(1 << i))
-                     .arg(i + 1)
-                     .arg(hexText(i * 256), hexText(i * 256 + 255));
+        lines << QStringLiteral("ckl|%1|-|e|-|%2")
+                     .arg(hexText(1 << i),
+                          lang.text(MSG_SECURITY_REGISTER).arg(i + 1).arg(hexText(i * 256), hexText(i * 256 + 255)));
     lines << QStringLiteral("frm-");
     return lines;
 }
@@ -41,7 +45,7 @@ QString TDev25::secRegDefault(int count)
 
 QStringList TDev25::uniqueIdMarkup()
 {
-    return {QStringLiteral("frm+"), QStringLiteral("edr|FFFFFFFFFFFFFFFF|ro|-1|Unique ID:"),
+    return {QStringLiteral("frm+"), QStringLiteral("edr|FFFFFFFFFFFFFFFF|ro|-1|%1").arg(lang.text(MSG_UNIQUE_ID)),
             QStringLiteral("frm-")};
 }
 

@@ -81,7 +81,7 @@ TCheck TDevAVR8_SPI_Exec::fuseCountCheck(const TData &dev, bool read)
     // Variant 1 reads as many fuses as there are; variant 0 reads its one.
     if (fuses.size() <= MAX_FUSES && (!fuses.isEmpty() || !read || variantOf(dev, DEV_ALG_FUSE_READ) != 1))
         return TCheck::valid();
-    return TCheck::refused(QLatin1String(DEV_FUSE_DEF), lang.text(MSG_FUSE_COUNT, fuses.size()));
+    return TCheck::described(QLatin1String(DEV_FUSE_DEF), lang.text(MSG_FUSE_COUNT, fuses.size()));
 }
 
 TCheck TDevAVR8_SPI_Exec::osccalCheck(const TData &dev)
@@ -89,7 +89,7 @@ TCheck TDevAVR8_SPI_Exec::osccalCheck(const TData &dev)
     QByteArray cal;
     if (TCheck hex = wholeHexCheck(QLatin1String(DEV_OSCCAL_DEF), PARAM(dev, DEV_OSCCAL_DEF).toString(), cal); !hex)
         return hex;
-    return cal.isEmpty() ? TCheck::refused(QLatin1String(DEV_OSCCAL_DEF), lang.text(MSG_NO_OSCCAL)) : TCheck::valid();
+    return cal.isEmpty() ? TCheck::described(QLatin1String(DEV_OSCCAL_DEF), lang.text(MSG_NO_OSCCAL)) : TCheck::valid();
 }
 
 TCheck TDevAVR8_SPI_Exec::areaCheck(const TData &dev, Area area, bool write, qint64 first, qint64 last)
@@ -102,14 +102,14 @@ TCheck TDevAVR8_SPI_Exec::areaCheck(const TData &dev, Area area, bool write, qin
     const quint8 alg = variantOf(dev, key);
     // Unpaged flash (algorithm 0) needs no page; the page algorithms do.
     if (flash && write && alg != 0 && (PARAM(dev, DEV_FLASH_PAGE_SIZE).toUInt() & 0xFFFF) == 0)
-        return TCheck::refused(QLatin1String(DEV_FLASH_PAGE_SIZE), lang.text(MSG_NO_BLOCK));
+        return TCheck::described(QLatin1String(DEV_FLASH_PAGE_SIZE), lang.text(MSG_NO_BLOCK));
     qint64 reach = REACH_16;
     if (flash && write)
         reach = alg == 2 ? REACH_EXT : alg == 1 ? REACH_PAGE : REACH_16;
     else if (flash)
         reach = alg == 1 ? REACH_EXT : REACH_16;
     if (first <= last && (first < 0 || last > reach))
-        return TCheck::refused(QLatin1String(key),
+        return TCheck::described(QLatin1String(key),
                                lang.text(MSG_OUT_OF_REACH).arg(hexText64(first), hexText64(last)));
     return TCheck::valid();
 }
@@ -193,7 +193,7 @@ bool TDevAVR8_SPI_Exec::execIdent(TSerialPort *port)
         return true;
     const QString dir = dirOfFile(devParam(DEV_DEV_FILE).toString());
     const QString hex = bytesToHexString(sig);
-    return failMisfit(port, QStringLiteral("   Device: %1\nSignature: %2").arg(findSignatureName(dir, hex), hex));
+    return failMisfit(port, signatureMismatchText(findSignatureName(dir, hex), hex));
 }
 
 bool TDevAVR8_SPI_Exec::execErase(TSerialPort *port)
@@ -339,8 +339,7 @@ bool TDevAVR8_SPI_Exec::execFuseVerify(TSerialPort *port)
     // The bytes count, not the way the text writes them.
     if (read == expected)
         return true;
-    return failMisfit(port, QStringLiteral("Fuse Bits: Data: %1, Read: %2")
-                                .arg(bytesToHexString(expected), bytesToHexString(read)));
+    return failMisfit(port, bitsMismatchText(Bits::Fuses, bytesToHexString(expected), bytesToHexString(read)));
 }
 
 bool TDevAVR8_SPI_Exec::execLockRead(TSerialPort *port)
@@ -376,7 +375,7 @@ bool TDevAVR8_SPI_Exec::execLockVerify(TSerialPort *port)
     const quint8 expected = quint8(data.at(0));
     if (value == expected)
         return true;
-    return failMisfit(port, QStringLiteral("Lock Bits: Data: %1, Read: %2").arg(hexText(expected), hexText(value)));
+    return failMisfit(port, bitsMismatchText(Bits::Lock, hexText(expected), hexText(value)));
 }
 
 bool TDevAVR8_SPI_Exec::execOsccalRead(TSerialPort *port)

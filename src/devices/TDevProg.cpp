@@ -32,6 +32,11 @@ QString msg(int number)
     return lang.text(number);
 }
 
+// The summary's mark of a supply with over-current protection.
+constexpr int MSG_OCP_SHOWN = 658;
+// The names of routeModeNames and noRouteModeNames.
+constexpr int MSG_JAMP = 660, MSG_EXECUTE = 661, MSG_SKIP = 662, MSG_STOP = 663;
+
 const TDataCmd *commandOf(const TData &data)
 {
     return dataPrj.cmdById(schema::cmdId(data));
@@ -218,6 +223,16 @@ void TDevProg::initCmdParam(TData &data)
     }
 }
 
+QStringList TDevProg::routeModeNames()
+{
+    return {msg(MSG_JAMP), msg(MSG_EXECUTE)};
+}
+
+QStringList TDevProg::noRouteModeNames()
+{
+    return {msg(MSG_SKIP), msg(MSG_STOP)};
+}
+
 QString TDevProg::cmdParamText(const TData &data, QWidget *form)
 {
     Q_UNUSED(form)
@@ -226,9 +241,8 @@ QString TDevProg::cmdParamText(const TData &data, QWidget *form)
         return schema::text(data, SET_DEVICE_DEVICE);
     if (code == QLatin1String(CMD_AUTO_DETECT)) {
         return QStringLiteral("%1: %2, %3")
-            .arg(schema::text(data, AUTO_NAME),
-                 schema::flag(data, AUTO_EXECUTE) ? QStringLiteral("Execute") : QStringLiteral("Jamp"),
-                 schema::flag(data, AUTO_STOP) ? QStringLiteral("Stop") : QStringLiteral("Skip"));
+            .arg(schema::text(data, AUTO_NAME), routeModeNames().at(schema::flag(data, AUTO_EXECUTE) ? 1 : 0),
+                 noRouteModeNames().at(schema::flag(data, AUTO_STOP) ? 1 : 0));
     }
     if (code == QLatin1String(CMD_RESET))
         return millisecondsText(QString::number(schema::integer(data, RESET_DURATION)));
@@ -246,15 +260,17 @@ QString TDevProg::cmdParamText(const TData &data, QWidget *form)
     if (code == QLatin1String(CMD_SET_IO))
         return leaveCmdText(data, false);
     if (code == QLatin1String(CMD_SET_VCC))
-        return QStringLiteral("%1 V").arg(fixed(schema::real(data, SUPPLY_VCC), 1));
+        return voltsText(fixed(schema::real(data, SUPPLY_VCC), 1));
     if (code == QLatin1String(CMD_SET_VPP))
-        return QStringLiteral("%1 V").arg(fixed(schema::real(data, SUPPLY_VPP), 1));
+        return voltsText(fixed(schema::real(data, SUPPLY_VPP), 1));
     const bool vicc = code == QLatin1String(CMD_SET_VICC);
-    if (vicc || code == QLatin1String(CMD_SET_VIPP))
-        return QStringLiteral("%1 V, %2 mA%3")
-            .arg(fixed(schema::real(data, vicc ? SUPPLY_VCC : SUPPLY_VPP), 1),
-                 fixed(schema::real(data, vicc ? SUPPLY_ICC : SUPPLY_IPP), 3),
-                 schema::flag(data, SUPPLY_OCP) ? QStringLiteral(", OCP") : QString());
+    if (vicc || code == QLatin1String(CMD_SET_VIPP)) {
+        QStringList parts{voltsText(fixed(schema::real(data, vicc ? SUPPLY_VCC : SUPPLY_VPP), 1)),
+                          milliamperesText(fixed(schema::real(data, vicc ? SUPPLY_ICC : SUPPLY_IPP), 3))};
+        if (schema::flag(data, SUPPLY_OCP))
+            parts << msg(MSG_OCP_SHOWN);
+        return parts.join(QStringLiteral(", "));
+    }
     return QString();
 }
 

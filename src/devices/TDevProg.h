@@ -16,6 +16,11 @@ public:
     // The programmer codes in the order of the command chooser.
     static QStringList cmdCodeList();
     static bool hasCommand(const QString &code);
+    // What automatic detection does with a route that matches (0 "Jamp":
+    // go on there, 1 "Execute": start it) and with a chip without a route
+    // (0 "Skip", 1 "Stop"), as its form's lists and its summary name them.
+    static QStringList routeModeNames();
+    static QStringList noRouteModeNames();
 
     bool hasCmd(const QString &code) override;
     QStringList cmdList() override;

@@ -216,7 +216,9 @@ TCheck TDevTools::checkCmdParam(const TData &data)
         const char *key = execute ? EXECUTE_CFG : JAMP_TO_CMD;
         if (data.contains(QLatin1String(key)))
             return TCheck::valid();
-        return TCheck::refused(key, execute ? msg(checkmsg::NO_CFG).arg(QString()) : msg(checkmsg::JUMP_NO_TARGET));
+        if (!execute)
+            return TCheck::refusedWhole(key, msg(checkmsg::JUMP_NO_TARGET));
+        return TCheck::refused(key, msg(checkmsg::NO_CFG).arg(QString()));
     }
     if (code == QLatin1String(CMD_DELAY))
         return countCheck(DELAY_VALUE, schema::integer(data, DELAY_VALUE));

@@ -249,7 +249,7 @@ bool TDevToolsExec::execSetProg(TSerialPort *port)
     if (opened.identified)
         emit signalEventText(EXEC_RESULT, opened.identification, QString());
     if (!opened.ok)
-        setErrorText(opened.opened ? opened.reason : QStringLiteral("Port %1: %2").arg(link.portName, opened.reason));
+        setErrorText(opened.opened ? opened.reason : TSerialPort::portFailureText(link.portName, opened.reason));
     return opened.ok;
 }
 

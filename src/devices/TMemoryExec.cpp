@@ -372,9 +372,9 @@ TCheck TMemoryExec::describedRange(const TData &dev, const Transfer &t)
         return TCheck::valid();
     const qint64 begin = PARAM(dev, t.beginKey).toLongLong();
     if (begin < 0 && (t.whole || t.first <= t.last))
-        return TCheck::refused(QLatin1String(t.beginKey), lang.text(checkmsg::NEGATIVE).arg(begin));
+        return TCheck::described(QLatin1String(t.beginKey), lang.text(checkmsg::NEGATIVE).arg(begin));
     if (t.whole && t.last < t.first)
-        return TCheck::refused(QLatin1String(t.sizeKey),
+        return TCheck::described(QLatin1String(t.sizeKey),
                                lang.text(checkmsg::NO_MEMORY, PARAM(dev, t.sizeKey).toLongLong()));
     return TCheck::valid();
 }

@@ -1,12 +1,16 @@
 #pragma once
 // Numbers of the language-table messages in which the parameter checks of
 // every command provider say why they refuse a command (TCheck). Except
-// REFUSED, each is a fragment that follows the key at fault.
+// REFUSED and REFUSED_UNNAMED, each is a fragment that follows the field at
+// fault.
 
 namespace checkmsg {
 
-// 'Command "%1": %2: %3': the command's name, the key, the reason.
+// 'Command "%1": %2: %3': the command's name, the field, the reason.
 constexpr int REFUSED = 496;
+// 'Command "%1": %2': the command's name and the reason, of a refusal that
+// names no field (a record's own key, the command as a whole).
+constexpr int REFUSED_UNNAMED = 646;
 // %1 an address, %2 it in hex, %3 the first address of the range.
 constexpr int BEFORE_FIRST = 497;
 // %1 an address, %2 it in hex, %3 the last address of the range.

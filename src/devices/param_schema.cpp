@@ -229,11 +229,7 @@ QString reasonOf(const Fault &f)
             .arg(TProg::allPinTypeLetters());
     // An id that is no number is said so as of a number (NOT_A_NUMBER).
     case Kind::Configuration: return f.dead ? lang.text(checkmsg::NO_CFG).arg(f.text.trimmed()) : QString();
-    case Kind::Command:
-        if (!f.dead)
-            return QString();
-        return f.text.trimmed().toLongLong() < 0 ? lang.text(checkmsg::JUMP_NO_TARGET)
-                                                 : lang.text(checkmsg::NO_CMD).arg(f.text.trimmed());
+    case Kind::Command: return f.dead ? lang.text(checkmsg::NO_CMD).arg(f.text.trimmed()) : QString();
     case Kind::Routes: return lang.text(checkmsg::ROUTE_NONE).arg(f.item);
     case Kind::Integer:
     case Kind::Real:
@@ -510,18 +506,26 @@ QStringList faultyKeys(const TData &record)
     return keys;
 }
 
-QString faultText(const QString &name, const TData &record)
+TCheck faultCheck(const TData &record)
 {
     Fault f;
     if (!findFault(record, f))
-        return QString();
+        return TCheck::valid();
     if (f.kind == Kind::Integer && f.outside)
-        return lang.text(execmsg::NUMBER_OUTSIDE)
-            .arg(name, f.key, f.text.trimmed(), QString::number(f.min), QString::number(f.max));
+        return TCheck::refusedBy(f.key, execmsg::NUMBER_OUTSIDE,
+                                 {f.text.trimmed(), QString::number(f.min), QString::number(f.max)});
+    // A jump whose target is not set is wrong as a whole.
+    if (f.kind == Kind::Command && f.dead && f.text.trimmed().toLongLong() < 0)
+        return TCheck::refusedWhole(f.key, lang.text(checkmsg::JUMP_NO_TARGET));
     const QString reason = reasonOf(f);
     if (!reason.isEmpty())
-        return lang.text(checkmsg::REFUSED).arg(name, f.key, reason);
-    return lang.text(execmsg::NOT_A_NUMBER).arg(name, f.key, f.text);
+        return TCheck::refused(f.key, reason);
+    return TCheck::refusedBy(f.key, execmsg::NOT_A_NUMBER, {f.text});
+}
+
+QString faultText(const QString &name, const TData &record)
+{
+    return faultCheck(record).text(name, cmdCode(record));
 }
 
 } // namespace schema

@@ -23,6 +23,7 @@
 // parameter forms (the damaged values shown) all go by the table.
 
 #include "core/TData.h"
+#include "devices/TCheck.h"
 
 #include <QByteArray>
 #include <QString>
@@ -162,8 +163,10 @@ struct Fault
 bool findFault(const TData &record, Fault &fault);
 // Every key of the record whose value does not read.
 QStringList faultyKeys(const TData &record);
-// The run's word on the first such value of a command named name; empty
-// when every value reads.
+// The refusal of the first such value; valid when every value reads.
+TCheck faultCheck(const TData &record);
+// The run's word on it, of a command named name; empty when every value
+// reads.
 QString faultText(const QString &name, const TData &record);
 
 } // namespace schema

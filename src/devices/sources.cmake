@@ -18,6 +18,8 @@ target_sources(velkorlib PRIVATE
     devices/TCheck.cpp
     devices/TCheck.h
     devices/check_messages.h
+    devices/field_labels.cpp
+    devices/field_labels.h
     devices/TCodeExec.h
     devices/TDev24.cpp
     devices/TDev24.h

@@ -21,8 +21,7 @@ QString IFormat::message(int number)
 QString IFormat::badWindowText(qint64 addrFile, qint64 addrDevice, qint64 endDevice,
                                qint64 blockSize)
 {
-    return QStringLiteral("Invalid address window: file address %1, device addresses %2 to %3, "
-                          "block size %4")
+    return lang.text(fmtmsg::BAD_WINDOW)
         .arg(addrFile).arg(addrDevice).arg(endDevice).arg(blockSize);
 }
 
@@ -270,7 +269,7 @@ bool IFormat::loadPiece(qint64 index)
         // The open's pass takes the part in order, each piece once, a run
         // of them at a time.
         if (!partDone && index != pieces())
-            return fail(QStringLiteral("The file's piece %1 was read before piece %2").arg(index).arg(pieces()));
+            return fail(lang.text(fmtmsg::PIECE_ORDER).arg(index).arg(pieces()));
         dropHeld();
         if (partDone)
             return true;

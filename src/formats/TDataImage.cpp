@@ -1,5 +1,7 @@
 #include "formats/TDataImage.h"
 
+#include "core/TLang.h"
+#include "formats/format_messages.h"
 #include "formats/TFormatHEX.h"
 
 #include <QFileInfo>
@@ -36,10 +38,10 @@ bool TDataImage::failWithFormatError()
 bool TDataImage::open(bool checkOnly)
 {
     if (m_format)
-        return fail(QStringLiteral("The file is already open"));
+        return fail(lang.text(fmtmsg::ALREADY_OPEN));
     if (m_first < 0 || m_count < 0 || m_block < 1
         || m_count - 1 > std::numeric_limits<qint64>::max() - m_first)
-        return fail(QStringLiteral("Invalid address range: first address %1, count %2, block size %3")
+        return fail(lang.text(fmtmsg::BAD_RANGE)
                         .arg(m_first).arg(m_count).arg(m_block));
     const bool raw = TFormat::isRawBinary(m_formatName);
     qint64 windowLast = m_first + m_count - 1;

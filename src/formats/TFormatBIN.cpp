@@ -1,5 +1,6 @@
 #include "formats/TFormatBIN.h"
 
+#include "core/TLang.h"
 #include "formats/TFormat.h"
 #include "formats/TFormatHEX.h"
 #include "formats/format_messages.h"
@@ -21,9 +22,9 @@ TFormatBIN::TFormatBIN(const QString &formatName, const QString &fileName, qint6
 bool TFormatBIN::open(int openMode)
 {
     if (file)
-        return fail(QStringLiteral("The file is already open"));
+        return fail(lang.text(fmtmsg::ALREADY_OPEN));
     if (openMode != ModeRead && openMode != ModeWrite)
-        return fail(QStringLiteral("Unknown open mode %1").arg(openMode));
+        return fail(lang.text(fmtmsg::OPEN_MODE).arg(openMode));
     if (!windowServed())
         return false;
     if (openMode == ModeWrite)
@@ -43,7 +44,7 @@ bool TFormatBIN::open(int openMode)
 bool TFormatBIN::check()
 {
     if (file)
-        return fail(QStringLiteral("The file is already open"));
+        return fail(lang.text(fmtmsg::ALREADY_OPEN));
     return windowServed() && openForWindow(true);
 }
 
@@ -82,9 +83,9 @@ bool TFormatBIN::windowHasData() const
 bool TFormatBIN::write(qint64 address, const QByteArray &data)
 {
     if (!file || !isWriting())
-        return fail(QStringLiteral("The file is not open for writing"));
+        return fail(lang.text(fmtmsg::NOT_OPEN_WRITE));
     if (address < 0)
-        return fail(QStringLiteral("Negative file address %1").arg(address));
+        return fail(lang.text(fmtmsg::NEGATIVE_ADDRESS).arg(address));
     filePos = address;
     if (file->pos() != filePos && !file->seek(filePos))
         return failWithFileError();
@@ -98,7 +99,7 @@ bool TFormatBIN::read(qint64 &address, QByteArray &data)
 {
     data.clear();
     if (!file || isWriting())
-        return fail(QStringLiteral("The file is not open for reading"));
+        return fail(lang.text(fmtmsg::NOT_OPEN_READ));
     curAddr = address;
     const qint64 length = chunkLength(curAddr, endDevice, blockSize);
     if (length == 0)
@@ -133,7 +134,7 @@ qint64 TFormatBIN::lastDataAddress() const
 bool TFormatBIN::restart()
 {
     if (!file || isWriting())
-        return fail(QStringLiteral("The file is not open for reading"));
+        return fail(lang.text(fmtmsg::NOT_OPEN_READ));
     filePos = addrFile;
     curAddr = addrDevice;
     return true;

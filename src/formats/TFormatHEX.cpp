@@ -100,9 +100,9 @@ bool TFormatHEX::windowValid() const
 bool TFormatHEX::open(int openMode)
 {
     if (file)
-        return fail(QStringLiteral("The file is already open"));
+        return fail(lang.text(fmtmsg::ALREADY_OPEN));
     if (openMode != ModeRead && openMode != ModeWrite)
-        return fail(QStringLiteral("Unknown open mode %1").arg(openMode));
+        return fail(lang.text(fmtmsg::OPEN_MODE).arg(openMode));
     if (!windowServed())
         return false;
     mode = openMode;
@@ -131,7 +131,7 @@ bool TFormatHEX::windowServed()
         return true;
     if (addrFile <= maxHexAddress && addrFile >= 0 && addrDevice >= 0 && blockSize >= 1
         && endDevice >= addrDevice - 1)
-        return fail(QStringLiteral("The file addresses 0x%1 to 0x%2 do not fit an Intel HEX file")
+        return fail(lang.text(fmtmsg::HEX_WINDOW)
                         .arg(hexText64(addrFile), hexText64(windowEnd)));
     return fail(badWindowText(addrFile, addrDevice, endDevice, blockSize));
 }
@@ -139,7 +139,7 @@ bool TFormatHEX::windowServed()
 bool TFormatHEX::check()
 {
     if (file)
-        return fail(QStringLiteral("The file is already open"));
+        return fail(lang.text(fmtmsg::ALREADY_OPEN));
     return windowServed() && openChecked(true);
 }
 
@@ -267,11 +267,11 @@ bool TFormatHEX::writeText()
 bool TFormatHEX::write(qint64 address, const QByteArray &data)
 {
     if (!file || mode != ModeWrite)
-        return fail(QStringLiteral("The file is not open for writing"));
+        return fail(lang.text(fmtmsg::NOT_OPEN_WRITE));
     if (data.isEmpty())
         return true;
     if (address < 0 || address > maxHexAddress - (data.size() - 1))
-        return fail(QStringLiteral("The file addresses 0x%1 to 0x%2 do not fit an Intel HEX file")
+        return fail(lang.text(fmtmsg::HEX_WINDOW)
                         .arg(hexText64(address),
                              hexText64(qint64(quint64(address) + quint64(data.size()) - 1))));
     // Records end on 16-byte boundaries, however the pieces come: the
@@ -573,7 +573,7 @@ bool TFormatHEX::read(qint64 &address, QByteArray &data)
 {
     data.clear();
     if (!file || mode != ModeRead)
-        return fail(QStringLiteral("The file is not open for reading"));
+        return fail(lang.text(fmtmsg::NOT_OPEN_READ));
 
     // The caller's next chip address as a file address; nothing before the
     // window's start belongs to it.
@@ -662,7 +662,7 @@ qint64 TFormatHEX::lastDataAddress() const
 bool TFormatHEX::restart()
 {
     if (!file || mode != ModeRead)
-        return fail(QStringLiteral("The file is not open for reading"));
+        return fail(lang.text(fmtmsg::NOT_OPEN_READ));
     rewind();
     pending.clear();
     pendingAddr = addrFile;

@@ -33,4 +33,15 @@ constexpr int FILE_CHANGED = 538;
 // HEX text, read as raw binary for a chip command.
 constexpr int HEX_TEXT_AS_RAW = 612;
 
+// Misuse of a format object, and address windows no file takes.
+constexpr int ALREADY_OPEN = 669;
+constexpr int OPEN_MODE = 670;         // %1 the mode
+constexpr int NOT_OPEN_WRITE = 671;
+constexpr int NOT_OPEN_READ = 672;
+constexpr int NEGATIVE_ADDRESS = 673;  // %1 the file address
+constexpr int HEX_WINDOW = 674;        // %1, %2 the first and last file address, in hex
+constexpr int BAD_WINDOW = 675;        // %1 file address, %2..%3 device addresses, %4 block size
+constexpr int BAD_RANGE = 676;         // %1 first address, %2 count, %3 block size
+constexpr int PIECE_ORDER = 677;       // %1 the piece read, %2 the piece due
+
 } // namespace fmtmsg

@@ -197,7 +197,7 @@ void TExec::slotStart()
         }
         if (!exec) {
             // The handler cannot carry this command out.
-            failText = TCheck::notOffered(code, handler->name()).text(name);
+            failText = TCheck::notOffered(code, handler->name()).text(name, code);
             ok = false;
             break;
         }

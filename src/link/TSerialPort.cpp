@@ -153,9 +153,7 @@ bool TSerialPort::transaction(quint8 code, QByteArray &payload)
     failed = false;
     if (payload.size() > TProtocol::MAX_PAYLOAD) {
         // The length field cannot carry it; nothing is sent.
-        errorText = QStringLiteral("Request of %1 bytes refused: a request carries at most %2 bytes")
-                        .arg(payload.size())
-                        .arg(TProtocol::MAX_PAYLOAD);
+        errorText = lang.text(MSG_REQUEST_TOO_LONG, payload.size(), TProtocol::MAX_PAYLOAD);
         return false;
     }
     if (!port->isOpen())
@@ -202,14 +200,18 @@ QString TSerialPort::errorString() const
 QString TSerialPort::programmerErrorText(const QByteArray &payload)
 {
     if (payload.size() < TProtocol::ERROR_CODE_SIZE) {
-        return QStringLiteral("Programmer error reply without a complete error code (%1)")
-            .arg(payload.isEmpty() ? QStringLiteral("no bytes")
-                                   : QString::fromLatin1(payload.toHex(' ').toUpper()));
+        return lang.text(MSG_ERROR_CODE_CUT)
+            .arg(payload.isEmpty() ? lang.text(MSG_NO_BYTES) : QString::fromLatin1(payload.toHex(' ').toUpper()));
     }
     const quint16 code = qFromLittleEndian<quint16>(payload.constData());
     if (code <= TProtocol::ERROR_CODE_LAST)
         return lang.text(MSG_PROG_ERROR_FIRST + code);
-    return QStringLiteral("Programmer error %1").arg(code);
+    return lang.text(MSG_PROG_ERROR_OTHER).arg(code);
+}
+
+QString TSerialPort::portFailureText(const QString &port, const QString &reason)
+{
+    return lang.text(MSG_PORT_FAILURE).arg(port, reason);
 }
 
 QString TSerialPort::misfit(const QString &reason)

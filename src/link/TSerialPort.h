@@ -47,6 +47,11 @@ public:
     static constexpr int MSG_PORT_IN_USE_ELSEWHERE = 480;  // by another program
     static constexpr int MSG_OUT_OF_STEP = 615;        // an answer that may be an earlier request's
     static constexpr int MSG_ANSWER_SIZE = 616;        // %1 bytes came where %2 belong
+    static constexpr int MSG_REQUEST_TOO_LONG = 664;   // %1 bytes, where a request carries %2
+    static constexpr int MSG_ERROR_CODE_CUT = 665;     // %1 the bytes of the reply (or MSG_NO_BYTES)
+    static constexpr int MSG_NO_BYTES = 666;
+    static constexpr int MSG_PROG_ERROR_OTHER = 667;   // %1 an error code without a text
+    static constexpr int MSG_PORT_FAILURE = 668;       // "Port %1: %2" (portFailureText)
 
     TSerialPort();
     ~TSerialPort() override;
@@ -60,6 +65,8 @@ public:
     // Text of an error reply with this payload (the code in its first two
     // bytes, little-endian).
     static QString programmerErrorText(const QByteArray &payload);
+    // "Port <port>: <reason>", of a port that could not be opened or used.
+    static QString portFailureText(const QString &port, const QString &reason);
 
     // The checks that callers put to the answer of their last transaction
     // go through these two, before the port's next request: an answer that

@@ -103,7 +103,7 @@ QString flagRefusal(TDataCmd *cmd, const TData &record, const QString &name)
     const QString shown = name.isEmpty() ? IDevice::shownName(record) : name;
     if (!handler || !validDev) {
         const TCheck provider = providerCheck(cmd);
-        return provider ? lang.text(execmsg::INVALID_DEVICE).arg(shown) : provider.text(shown);
+        return provider ? lang.text(execmsg::INVALID_DEVICE).arg(shown) : provider.text(shown, cmd->cmd());
     }
     if (validParam)
         return QString();
@@ -286,12 +286,12 @@ QString ownRefusal(TDataCmd *cmd, const TData &data, const QString &name)
     if (!handler || !cmd->validDev() || !cmd->validParam())
         return runcheck::flagRefusal(cmd, data, name);
     if (const TCheck run = handler->runCheck(data); !run)
-        return run.text(name);
+        return run.text(name, cmd->cmd());
     // Its executor would refuse it, after what the commands before it did
     // to the chip.
     QString rangeKey;
     const QString empty = TMemoryExec::emptyRangeText(data, rangeKey);
-    return empty.isEmpty() ? QString() : TCheck::refused(rangeKey, empty).text(name);
+    return empty.isEmpty() ? QString() : TCheck::refused(rangeKey, empty).text(name, cmd->cmd());
 }
 
 // Gives every file one number, for every name of it: a name is taken as
@@ -736,7 +736,8 @@ void Checker::Impl::describe(const Graph::Node &node, const char *key, const QSt
     const TData data = node.cmd->toHash();
     const QString name = IDevice::shownName(data);
     IDevice *handler = node.cmd->handler();
-    const QString text = key ? TCheck::refused(QLatin1String(key), problem).text(name) : ownRefusal(node.cmd, data, name);
+    const QString text = key ? TCheck::refused(QLatin1String(key), problem).text(name, node.cmd->cmd())
+                             : ownRefusal(node.cmd, data, name);
     refusal = {name, handler ? handler->cmdParamText(data, nullptr) : QString(), text};
 }
 

@@ -25,6 +25,9 @@ const QString source = QStringLiteral("misc\\TNormCmdParam");
 
 #define PARAM(data, key) getParam(source, __LINE__, data, QLatin1String(key))
 
+// The pin states of a command that pulses reset first: %1 the states.
+constexpr int MSG_RESET_PINS = 681;
+
 struct Range
 {
     qint64 begin = 0;
@@ -72,7 +75,7 @@ TCheck rangeCheck(const char *addressKey, qint64 address, const char *countKey, 
 {
     qint64 end = 0, need = 0;
     if (range.size <= 0 || !add(range.begin, range.size, end))
-        return TCheck::refused(range.sizeKey, msg(checkmsg::NO_MEMORY, range.size));
+        return TCheck::described(range.sizeKey, msg(checkmsg::NO_MEMORY, range.size));
     if (n < 0)
         return TCheck::refused(countKey, msg(checkmsg::NEGATIVE).arg(n));
     const QString last = hexText64(end - 1);
@@ -490,8 +493,8 @@ TCheck isLeaveCmdValid(const TData &params, bool withReset)
 QString leaveCmdText(const TData &params, bool withReset)
 {
     const bool reset = withReset && schema::flag(params, LEAVE_RESET);
-    return (reset ? QStringLiteral("RESET, ") : QString())
-           + pinStateText(schema::cmdId(params));
+    const QString pins = pinStateText(schema::cmdId(params));
+    return reset ? lang.text(MSG_RESET_PINS).arg(pins) : pins;
 }
 
 QByteArray pinStateBytes(int idCmd, bool withReset)

@@ -18,6 +18,20 @@ namespace {
 
 // A duration (%1 milliseconds).
 constexpr int MSG_MILLISECONDS = 632;
+// A number %1 with its unit: volts, milliamperes; hertz, kilo-, mega- and
+// gigahertz; bytes, kilo-, mega-, giga- and terabytes.
+constexpr int MSG_VOLTS = 647, MSG_MILLIAMPERES = 648;
+constexpr int MSG_HERTZ[] = {649, 650, 651, 652};
+constexpr int MSG_BYTES[] = {653, 654, 655, 656, 657};
+// The bytes a verify found other than written: %1 the address, %2 the
+// byte given, %3 the byte read.
+constexpr int MSG_VERIFY_MISMATCH = 659;
+// An identification that found another chip: %1 the device that signature
+// names, %2 the signature read.
+constexpr int MSG_SIGNATURE_MISMATCH = 684;
+// A register verify that read other bits: %1 given, %2 read; of the status
+// registers, the fuse bits, the lock bits.
+constexpr int MSG_BITS_MISMATCH[] = {685, 686, 687};
 
 const QString source = QStringLiteral("misc\\dev_misc");
 
@@ -76,18 +90,17 @@ QString formatFileText(const QString &format, const QString &file)
 
 QString sizeName(qint64 size)
 {
-    static const char *const units[] = {"Kbyte", "Mbyte", "Gbyte", "Tbyte"};
-    for (int u = 0; u < 4; ++u) {
-        const qint64 unit = qint64(1) << (10 * (u + 1));
+    for (int u = 1; u < 5; ++u) {
+        const qint64 unit = qint64(1) << (10 * u);
         for (int k = 0; k < 10; ++k)
             if (size == (unit << k))
-                return QStringLiteral("%1 %2").arg(qint64(1) << k).arg(QLatin1String(units[u]));
+                return lang.text(MSG_BYTES[u]).arg(qint64(1) << k);
     }
     switch (size) {
-    case 196608: return QStringLiteral("192 Kbyte");
-    case 393216: return QStringLiteral("384 Kbyte");
-    case 786432: return QStringLiteral("768 Kbyte");
-    default: return QStringLiteral("%1 byte").arg(size);
+    case 196608: return lang.text(MSG_BYTES[1]).arg(192);
+    case 393216: return lang.text(MSG_BYTES[1]).arg(384);
+    case 786432: return lang.text(MSG_BYTES[1]).arg(768);
+    default: return lang.text(MSG_BYTES[0]).arg(size);
     }
 }
 
@@ -96,21 +109,36 @@ QString millisecondsText(const QString &ms)
     return lang.text(MSG_MILLISECONDS).arg(ms);
 }
 
+QString voltsText(const QString &volts)
+{
+    return lang.text(MSG_VOLTS).arg(volts);
+}
+
+QString milliamperesText(const QString &milliamperes)
+{
+    return lang.text(MSG_MILLIAMPERES).arg(milliamperes);
+}
+
+QString hertzText(const QString &hz)
+{
+    return lang.text(MSG_HERTZ[0]).arg(hz);
+}
+
 QString freqText(int hz)
 {
     double number = hz;
-    QString unit = QStringLiteral("Hz");
+    int unit = 0;
     if (hz >= 1000000000) {
         number = hz / 1e9;
-        unit = QStringLiteral("GHz");
+        unit = 3;
     } else if (hz >= 1000000) {
         number = hz / 1e6;
-        unit = QStringLiteral("MHz");
+        unit = 2;
     } else if (hz >= 1000) {
         number = hz / 1e3;
-        unit = QStringLiteral("KHz");
+        unit = 1;
     }
-    return QStringLiteral("%1 %2").arg(QString::number(number, 'g', 10), unit);
+    return lang.text(MSG_HERTZ[unit]).arg(QString::number(number, 'g', 10));
 }
 
 QString generatorText(int hz, int duty)
@@ -120,8 +148,17 @@ QString generatorText(int hz, int duty)
 
 QString verifyMismatchText(qint64 address, qint64 expected, qint64 read)
 {
-    return QStringLiteral("Address: 0x%1, Data: 0x%2, Read: 0x%3")
-        .arg(hexText64(address), hexText64(expected), hexText64(read));
+    return lang.text(MSG_VERIFY_MISMATCH).arg(hexText64(address), hexText64(expected), hexText64(read));
+}
+
+QString signatureMismatchText(const QString &device, const QString &signature)
+{
+    return lang.text(MSG_SIGNATURE_MISMATCH).arg(device, signature);
+}
+
+QString bitsMismatchText(Bits bits, const QString &expected, const QString &read)
+{
+    return lang.text(MSG_BITS_MISMATCH[int(bits)]).arg(expected, read);
 }
 
 QString overlineText(const QString &name)

@@ -27,16 +27,27 @@ QString rangeText(qint64 first, qint64 count, quint8 fill);
 QString rangeSizeText(qint64 first, const QString &data);
 // "<FORMAT>: <file>".
 QString formatFileText(const QString &format, const QString &file);
-// "64 Kbyte", "1 Mbyte", ... for the usual memory sizes, else "<n> byte".
+// "64 Kbyte", "1 Mbyte", ... for the usual memory sizes, else "<n> byte",
+// in the interface's language (as the texts below).
 QString sizeName(qint64 size);
 // "400 Hz", "32.768 KHz", "4 MHz".
 QString freqText(int hz);
-// A duration in milliseconds in the interface's language ("250 ms").
+// A duration in milliseconds in the interface's language ("250 ms"); so a
+// voltage ("5.0 V"), a current ("100.000 mA") and a frequency in hertz.
 QString millisecondsText(const QString &ms);
+QString voltsText(const QString &volts);
+QString milliamperesText(const QString &milliamperes);
+QString hertzText(const QString &hz);
 // "100 KHz, 50 %".
 QString generatorText(int hz, int duty);
 // "Address: 0x.., Data: 0x.., Read: 0x..".
 QString verifyMismatchText(qint64 address, qint64 expected, qint64 read);
+// "Device: <device>\nSignature: <signature>" of an identification that
+// found another chip.
+QString signatureMismatchText(const QString &device, const QString &signature);
+// "<Registers|Fuse Bits|Lock Bits>: Data: <expected>, Read: <read>".
+enum class Bits { Registers, Fuses, Lock };
+QString bitsMismatchText(Bits bits, const QString &expected, const QString &read);
 // Pin name with "#" marking overlined stretches, as rich text.
 QString overlineText(const QString &name);
 

@@ -22,6 +22,7 @@
 #include "devices/dev_lists.h"
 #include "devices/check_messages.h"
 #include "devices/exec_messages.h"
+#include "devices/field_labels.h"
 #include "formats/TFormat.h"
 #include "gui/forms/TFormDevCfg.h"
 #include "gui/forms/TFormDevEmpty.h"
@@ -40,6 +41,7 @@
 #include "support/ExecHarness.h"
 #include "support/FakeProgrammer.h"
 #include "support/FormHost.h"
+#include "support/Refusals.h"
 #include "support/edit_test_util.h"
 
 #include <QCheckBox>
@@ -692,9 +694,9 @@ private slots:
              QStringLiteral("Fuse Bits: Data: FFFFFF, Read: 62D9FF"), 3},
             {"lock mismatch", "", CMD_LOCK_VERIFY, {{REG_DATA, "00"}}, QStringLiteral("Lock Bits: Data: 00, Read: FF"), 1},
             {"signature mismatch", "signature=s|1E9801\n", CMD_IDENT, {},
-             QStringLiteral("   Device: ATmega328P\nSignature: 1E950F"), 3},
+             QStringLiteral("Device: ATmega328P\nSignature: 1E950F"), 3},
             {"unknown signature", "signature=s|1E9801\n", CMD_IDENT, {},
-             QStringLiteral("   Device: %1\nSignature: 1E950F").arg(msg(400)), 3},
+             QStringLiteral("Device: %1\nSignature: 1E950F").arg(msg(400)), 3},
             {"empty test", "", CMD_TEST_EMPTY_FLASH, {}, verifyMismatchText(0x10, 0xFF, 0x12), 1},
         };
         for (const Case &c : cases) {
@@ -738,25 +740,28 @@ private slots:
             QByteArray wire;    // code-7 instructions after the set-up (timing + 4 bytes each)
         };
         const QString notWhole = msg(MSG_NOT_WHOLE_HEX);
+        // The fields as the register and data forms' refusals name them.
+        const QString data = fieldlabel::name(QLatin1String(CMD_FUSE_WRITE), QLatin1String(REG_DATA));
+        const QString bytes = fieldlabel::name(QLatin1String(CMD_FLASH_DATA_WRITE), QLatin1String(DATA_DATA));
         const Case cases[] = {
-            {"fuse odd digit", "", CMD_FUSE_WRITE, {{REG_DATA, "62D9F"}}, notWhole.arg("data", "62D9F"), {}},
-            {"fuse stray letter", "", CMD_FUSE_WRITE, {{REG_DATA, "62D9FG"}}, notWhole.arg("data", "62D9FG"), {}},
-            {"fuse prefix", "", CMD_FUSE_WRITE, {{REG_DATA, "0x62D9"}}, notWhole.arg("data", "0x62D9"), {}},
+            {"fuse odd digit", "", CMD_FUSE_WRITE, {{REG_DATA, "62D9F"}}, notWhole.arg(data, "62D9F"), {}},
+            {"fuse stray letter", "", CMD_FUSE_WRITE, {{REG_DATA, "62D9FG"}}, notWhole.arg(data, "62D9FG"), {}},
+            {"fuse prefix", "", CMD_FUSE_WRITE, {{REG_DATA, "0x62D9"}}, notWhole.arg(data, "0x62D9"), {}},
             {"fuse empty", "", CMD_FUSE_WRITE, {{REG_DATA, ""}}, lang.text(MSG_DATA_COUNT, 0, 3), {}},
             {"fuse four bytes", "", CMD_FUSE_WRITE, {{REG_DATA, "62D9FFFF"}}, lang.text(MSG_DATA_COUNT, 4, 3), {}},
-            {"fuse verify odd", "", CMD_FUSE_VERIFY, {{REG_DATA, "62D9FFF"}}, notWhole.arg("data", "62D9FFF"), {}},
+            {"fuse verify odd", "", CMD_FUSE_VERIFY, {{REG_DATA, "62D9FFF"}}, notWhole.arg(data, "62D9FFF"), {}},
             {"fuse blanks and case", "", CMD_FUSE_WRITE, {{REG_DATA, "e2 d9 ff"}}, QString(),
              hex("05aca000e2" "05aca800d9" "05aca400ff")},
             {"fuse default not whole", "fuse_def=s|62D9F\n", CMD_FUSE_WRITE, {{REG_DATA, "62D9FF"}},
              notWhole.arg("fuse_def", "62D9F"), {}},
-            {"lock one digit", "", CMD_LOCK_WRITE, {{REG_DATA, "C"}}, notWhole.arg("data", "C"), {}},
+            {"lock one digit", "", CMD_LOCK_WRITE, {{REG_DATA, "C"}}, notWhole.arg(data, "C"), {}},
             {"lock two bytes", "", CMD_LOCK_WRITE, {{REG_DATA, "FCFC"}}, lang.text(MSG_DATA_COUNT, 2, 1), {}},
-            {"lock verify stray", "", CMD_LOCK_VERIFY, {{REG_DATA, "F?"}}, notWhole.arg("data", "F?"), {}},
+            {"lock verify stray", "", CMD_LOCK_VERIFY, {{REG_DATA, "F?"}}, notWhole.arg(data, "F?"), {}},
             {"lock lower case", "", CMD_LOCK_WRITE, {{REG_DATA, "fc"}}, QString(), hex("05ace000fc")},
             {"flash data odd", "", CMD_FLASH_DATA_WRITE, {{DATA_ADDR_DEVICE, 0}, {DATA_DATA, "0A 1B 2"}},
-             notWhole.arg("data", "0A 1B 2"), {}},
+             notWhole.arg(bytes, "0A 1B 2"), {}},
             {"eeprom data prefix", "", CMD_EEPROM_DATA_VERIFY, {{DATA_ADDR_DEVICE, 0}, {DATA_DATA, "0x1B"}},
-             notWhole.arg("data", "0x1B"), {}},
+             notWhole.arg(bytes, "0x1B"), {}},
             {"signature not whole", "signature=s|1E950\n", CMD_IDENT, {}, notWhole.arg("signature", "1E950"), {}},
         };
         for (const Case &c : cases) {
@@ -1112,9 +1117,8 @@ private slots:
         const int write = configure(run1, QStringLiteral("XMC1100"), QStringLiteral("xmc1/xmc1100.dev"),
                                     {{CMD_FLASH_CHAR_WRITE, {}}}, false).first();
         run(run1, false);
-        QCOMPARE(failure(), msg(checkmsg::REFUSED)
-                                .arg(cmdCode.name(QLatin1String(CMD_FLASH_CHAR_WRITE)), QLatin1String(REC_CMD),
-                                     msg(MSG_XMC1_NOT_CARRIED)));
+        QCOMPARE(failure(), refusalText(cmdCode.name(QLatin1String(CMD_FLASH_CHAR_WRITE)),
+                                        QLatin1String(CMD_FLASH_CHAR_WRITE), REC_CMD, msg(MSG_XMC1_NOT_CARRIED)));
         QCOMPARE(fake->requestCount(), 0);
         QVERIFY(dataPrj.cmdById(write)->validParam());
 
@@ -1124,9 +1128,9 @@ private slots:
         const int bmi = configure(run2, QStringLiteral("XMC1100"), QStringLiteral("xmc1/xmc1100.dev"),
                                   {{CMD_BMI_READ, {}}}, false).first();
         run(run2, false);
-        QCOMPARE(failure(), msg(checkmsg::REFUSED)
-                                .arg(cmdCode.name(QLatin1String(CMD_BMI_READ)), QLatin1String(REC_CMD),
-                                     msg(checkmsg::NOT_OFFERED).arg(QLatin1String(CMD_BMI_READ), QStringLiteral("XMC1100"))));
+        const QString code = QLatin1String(CMD_BMI_READ);
+        QCOMPARE(failure(), refusalText(cmdCode.name(code), code, REC_CMD,
+                                        msg(checkmsg::NOT_OFFERED).arg(code, QStringLiteral("XMC1100"))));
         QCOMPARE(fake->requestCount(), 0);
         QVERIFY(!dataPrj.cmdById(bmi)->validParam());
         QCOMPARE(chipWire(), QVector<QByteArray>());

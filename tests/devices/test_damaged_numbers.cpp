@@ -26,6 +26,7 @@
 #include "devices/check_messages.h"
 #include "devices/dev_lists.h"
 #include "devices/exec_messages.h"
+#include "devices/field_labels.h"
 #include "devices/param_schema.h"
 #include "formats/format_messages.h"
 #include "gui/main/startup.h"
@@ -34,6 +35,7 @@
 #include "support/AvrChip.h"
 #include "support/Chip24.h"
 #include "support/ExecHarness.h"
+#include "support/Refusals.h"
 #include "support/RunFixture.h"
 #include "support/FakeProgrammer.h"
 #include "support/FormHost.h"
@@ -591,11 +593,12 @@ private slots:
         const QString name = cmd->handler()->cmdName(cmd->toHash());
         // The field of a number beyond it follows the key and the number.
         const QString text = schema::faultText(name, cmd->toHash());
+        const QString field = fieldlabel::name(QLatin1String(d.code), QLatin1String(d.key));
         if (d.message == OUT)
-            QVERIFY2(text.startsWith(QStringLiteral("msg %1 [%2] [%3] [%4] [").arg(OUT).arg(name, d.key, d.text)),
+            QVERIFY2(text.startsWith(QStringLiteral("msg %1 [%2] [%3] [%4] [").arg(OUT).arg(name, field, d.text)),
                      qPrintable(text));
         else
-            QCOMPARE(text, T(NAN_).arg(name, QLatin1String(d.key), QLatin1String(d.text)));
+            QCOMPARE(text, T(NAN_).arg(name, field, QLatin1String(d.text)));
         // The rest of the configuration is untouched by it.
         QVERIFY(dataPrj.cmdList().first()->validParam());
     }
@@ -625,7 +628,9 @@ private slots:
         const TDataCmd *cmd = lastCmd();
         const QString name = cmd->handler()->cmdName(cmd->toHash());
         QCOMPARE(failure(), schema::faultText(name, cmd->toHash()));
-        QVERIFY(failure().startsWith(QStringLiteral("msg %1 [%2] [%3]").arg(d.message).arg(name, d.key)));
+        QVERIFY(failure().startsWith(QStringLiteral("msg %1 [%2] [%3]")
+                                         .arg(d.message)
+                                         .arg(name, fieldlabel::name(QLatin1String(d.code), QLatin1String(d.key)))));
     }
 
     // Every command of every family and group, with the values the program
@@ -813,7 +818,10 @@ private slots:
         const TCheck check = cmd->handler()->paramCheck(stored);
         QCOMPARE(check.key(), key);
         const QString refusal = cmd->handler()->refusalText(stored);
-        QVERIFY2(!check.reason().isEmpty() && refusal.contains(check.reason()) && refusal.contains(key),
+        // A jump without a target is refused as a whole, naming no field.
+        const bool noTarget = code == QLatin1String(CMD_JAMP) && text.trimmed().toLongLong() < 0;
+        QVERIFY2(!refusal.isEmpty() && refusal.contains(check.reason())
+                     && (noTarget || refusal.contains(fieldlabel::name(code, key))),
                  qPrintable(refusal));
 
         QCOMPARE(run(false), QStringList());
@@ -846,7 +854,8 @@ private slots:
         const TData erase = record(CMD_ERASE);
         const auto refused = [](const char *code, const char *key, const QString &reason) {
             const QString name = cmdCode.name(QLatin1String(code));
-            return T(checkmsg::REFUSED).arg(name.isEmpty() ? QLatin1String(code) : name, QLatin1String(key), reason);
+            return refusalText(name.isEmpty() ? QLatin1String(code) : name, QLatin1String(code), QLatin1String(key),
+                               reason);
         };
         const auto notOffered = [&](const char *code, const char *by) {
             return refused(code, REC_CMD, T(checkmsg::NOT_OFFERED).arg(QLatin1String(code), QLatin1String(by)));

@@ -18,6 +18,7 @@
 #include "devices/dev25_messages.h"
 #include "devices/dev_lists.h"
 #include "devices/exec_messages.h"
+#include "devices/field_labels.h"
 #include "devices/spi25.h"
 #include "formats/formatTestUtil.h"
 #include "gui/forms/TFormDevCfg.h"
@@ -567,7 +568,7 @@ private slots:
         const int cfg = newCfg(W25Q16);
         add(cfg, CMD_IDENT);
         run(cfg, false);
-        QVERIFY2(events().contains(QStringLiteral("   Device: W25Q32JV\nSignature: EF4016")), qPrintable(events()));
+        QVERIFY2(events().contains(QStringLiteral("Device: W25Q32JV\nSignature: EF4016")), qPrintable(events()));
 
         TSerialPort port;
         QVERIFY(port.openPort(fake->portName(), QIODevice::ReadWrite));
@@ -810,12 +811,14 @@ private slots:
         // Hex texts bound for the chip are whole bytes of hex digits, or
         // nothing is sent and the reason names the key and the text.
         const QString notWhole = m(MSG_NOT_WHOLE_HEX);
+        const QString registers = fieldlabel::name(QLatin1String(CMD_STATUS_REG_WRITE), QLatin1String(REG_DATA));
+        const QString data = fieldlabel::name(QLatin1String(CMD_DATA_WRITE), QLatin1String(DATA_DATA));
         QTest::newRow("status write odd digit")
             << "W25Q16JV" << CMD_STATUS_REG_WRITE << TData{{REG_DATA, QStringLiteral("00006")}}
-            << notWhole.arg(QStringLiteral("data"), QStringLiteral("00006")) << false << 0;
+            << notWhole.arg(registers, QStringLiteral("00006")) << false << 0;
         QTest::newRow("status verify stray letter")
             << "W25Q16JV" << CMD_STATUS_REG_VERIFY << TData{{REG_DATA, QStringLiteral("00006G")}}
-            << notWhole.arg(QStringLiteral("data"), QStringLiteral("00006G")) << false << 0;
+            << notWhole.arg(registers, QStringLiteral("00006G")) << false << 0;
         QTest::newRow("status default not whole")
             << "badStatusDef" << CMD_STATUS_REG_WRITE << TData{{REG_DATA, QStringLiteral("000060")}}
             << notWhole.arg(QStringLiteral("status_reg_def"), QStringLiteral("00006")) << false << 0;
@@ -824,10 +827,10 @@ private slots:
             << notWhole.arg(QStringLiteral("status_reg_def"), QStringLiteral("00006")) << false << 0;
         QTest::newRow("data write odd digit")
             << "W25Q16JV" << CMD_DATA_WRITE << TData{{DATA_ADDR_DEVICE, 0}, {DATA_DATA, QStringLiteral("0A 1B 2")}}
-            << notWhole.arg(QStringLiteral("data"), QStringLiteral("0A 1B 2")) << false << 0;
+            << notWhole.arg(data, QStringLiteral("0A 1B 2")) << false << 0;
         QTest::newRow("data verify prefix")
             << "W25Q16JV" << CMD_DATA_VERIFY << TData{{DATA_ADDR_DEVICE, 0}, {DATA_DATA, QStringLiteral("0x1B")}}
-            << notWhole.arg(QStringLiteral("data"), QStringLiteral("0x1B")) << false << 0;
+            << notWhole.arg(data, QStringLiteral("0x1B")) << false << 0;
         QTest::newRow("signature not whole")
             << "badSig" << CMD_IDENT << TData()
             << notWhole.arg(QStringLiteral("signature"), QStringLiteral("EF401")) << false << 0;

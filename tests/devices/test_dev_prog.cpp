@@ -188,10 +188,10 @@ private slots:
                                     << "AT24C02";
         QTest::newRow("auto_detect defaults") << CMD_AUTO_DETECT << false
                                               << TData{{AUTO_EXECUTE, 0}, {AUTO_STOP, 1}, {AUTO_NAME, ""}}
-                                              << ": Jamp, Stop";
+                                              << QStringLiteral(": msg 660, msg 663");
         QTest::newRow("auto_detect texts") << CMD_AUTO_DETECT << false
                                            << TData{{AUTO_EXECUTE, "1"}, {AUTO_STOP, "0"}, {AUTO_NAME, "25xx"}}
-                                           << "25xx: Execute, Skip";
+                                           << QStringLiteral("25xx: msg 661, msg 662");
         QTest::newRow("reset") << CMD_RESET << false << TData{{RESET_DURATION, -400}} << millisecondsText("-400");
         QTest::newRow("generator") << CMD_GENERATOR << true << TData{{GEN_FREQ, 100000}, {GEN_DUTY, 50}}
                                    << "100 KHz, 50 %";
@@ -201,7 +201,7 @@ private slots:
         QTest::newRow("set_vpp text") << CMD_SET_VPP << false << TData{{SUPPLY_VPP, "12.5"}} << "12.5 V";
         QTest::newRow("set_vicc ocp") << CMD_SET_VICC << false
                                       << TData{{SUPPLY_VCC, 3.3}, {SUPPLY_ICC, 20}, {SUPPLY_OCP, true}}
-                                      << "3.3 V, 20.000 mA, OCP";
+                                      << "3.3 V, 20.000 mA, msg 658";
         QTest::newRow("set_vipp") << CMD_SET_VIPP << false
                                   << TData{{SUPPLY_VPP, "12.0"}, {SUPPLY_IPP, "2.500"}, {SUPPLY_OCP, "0"}}
                                   << "12.0 V, 2.500 mA";

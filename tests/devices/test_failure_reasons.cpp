@@ -36,6 +36,7 @@
 #include "support/AvrChip.h"
 #include "support/Chip24.h"
 #include "support/ExecHarness.h"
+#include "support/Refusals.h"
 #include "support/RunFixture.h"
 #include "support/FakeDevice.h"
 #include "support/FakeProgrammer.h"
@@ -106,7 +107,7 @@ QString msg(int n)
 // The run's word on a command its check refuses.
 QString refused(const char *code, const char *key, const QString &reason)
 {
-    return msg(checkmsg::REFUSED).arg(cmdCode.name(QLatin1String(code)), QLatin1String(key), reason);
+    return refusalText(cmdCode.name(QLatin1String(code)), QLatin1String(code), QLatin1String(key), reason);
 }
 
 // A chip that takes every set-up record and answers every request empty.
@@ -678,9 +679,7 @@ private slots:
                                        {CRC_FORMAT, QStringLiteral("bin")}, {CRC_ADDR, 0}, {CRC_COUNT, 0}, {CRC_FILL, 255}});
             // A name outside the catalogue makes the command invalid: the run
             // refuses it naming the key.
-            expected = msg(checkmsg::REFUSED)
-                           .arg(cmdCode.name(QLatin1String(CMD_CALC_CRC)), QLatin1String(CRC_CRC_NAME),
-                                msg(checkmsg::NOT_ALGORITHM).arg(QStringLiteral("CRC-0/NONE")));
+            expected = refused(CMD_CALC_CRC, CRC_CRC_NAME, msg(checkmsg::NOT_ALGORITHM).arg(QStringLiteral("CRC-0/NONE")));
         } else if (row == QLatin1String("CRC of a missing file")) {
             addCmd(cfg, CMD_CALC_CRC, {{CRC_CRC_NAME, QStringLiteral("CRC-32/ISO-HDLC")}, {CRC_FILE, path(QStringLiteral("none.bin"))},
                                        {CRC_FORMAT, QStringLiteral("bin")}, {CRC_ADDR, 0}, {CRC_COUNT, 16}, {CRC_FILL, 255}});
@@ -723,7 +722,7 @@ private slots:
         const QString wrong = msg(TDevToolsExec::MSG_WRONG_PROGRAMMER);
         const QString ok = QStringLiteral("succeeded");
         const QString otherBytes = verifyMismatchText(0, 0x11, 0xFF);
-        const QString otherChip = QStringLiteral("   Device: %1\nSignature: EF4015")
+        const QString otherChip = QStringLiteral("Device: %1\nSignature: EF4015")
                                       .arg(findSignatureName(DEVICES + QStringLiteral("/25xx"), QStringLiteral("EF4015")));
         QTest::newRow("a write answered late") << CMD_DATA_WRITE << AnsweredLate << 4 << Nothing
                                                << TSerialPort::sizeMisfitText(0, 2) << ok;

@@ -25,6 +25,7 @@
 #include "support/AvrChip.h"
 #include "support/Chip24.h"
 #include "support/ExecHarness.h"
+#include "support/Refusals.h"
 #include "support/RunFixture.h"
 #include "support/FakeProgrammer.h"
 #include "support/HostileFiles.h"
@@ -312,10 +313,9 @@ private slots:
             QVERIFY2(!run(ids.first), c.name);
             // A file that is not there or is broken stops the run before it
             // starts, naming the command, by the check of the command's open.
-            const QString refused = T(checkmsg::REFUSED).arg(cmdCode.name(code), QLatin1String(FILE_FILE), QString());
+            const QString refused = refusalText(cmdCode.name(code), code, FILE_FILE, QString());
             const QString want = c.line < 0 ? refused.chopped(1) + expected(c, file)
-                                            : T(checkmsg::REFUSED).arg(cmdCode.name(code), QLatin1String(FILE_FILE),
-                                                                       expected(c, file));
+                                            : refusalText(cmdCode.name(code), code, FILE_FILE, expected(c, file));
             QVERIFY2(matches(failure(), want, c), qPrintable(QStringLiteral("%1: %2\n  expected %3")
                                                                .arg(QLatin1String(c.name), failure(), want)));
             QVERIFY2(fake->requests().isEmpty(), c.name);

@@ -26,6 +26,7 @@
 #include "support/AvrChip.h"
 #include "support/Chip24.h"
 #include "support/ExecHarness.h"
+#include "support/Refusals.h"
 #include "support/RunFixture.h"
 #include "support/FakeProgrammer.h"
 #include "support/HostileFiles.h"
@@ -388,12 +389,13 @@ private slots:
         // command and its count; a file without data for it too, by the
         // check the executor makes at the file's open.
         const QString name = cmdCode.name(QLatin1String(m.codes[op]));
-        QString want = T(checkmsg::REFUSED).arg(name, FILE_FILE,
-                                                T(execmsg::FILE_NO_DATA).arg(file, QStringLiteral("10"), QStringLiteral("4F")));
+        const QString code = QLatin1String(m.codes[op]);
+        QString want = refusalText(name, code, FILE_FILE,
+                                   T(execmsg::FILE_NO_DATA).arg(file, QStringLiteral("10"), QStringLiteral("4F")));
         if (op <= CHAR_VERIFY)
-            want = T(checkmsg::REFUSED).arg(name, CHAR_COUNT, T(execmsg::RANGE_EMPTY).arg(QStringLiteral("10")));
+            want = refusalText(name, code, CHAR_COUNT, T(execmsg::RANGE_EMPTY).arg(QStringLiteral("10")));
         else if (count == 0)
-            want = T(checkmsg::REFUSED).arg(name, FILE_COUNT, T(execmsg::FILE_RANGE_EMPTY).arg(file, QStringLiteral("10")));
+            want = refusalText(name, code, FILE_COUNT, T(execmsg::FILE_RANGE_EMPTY).arg(file, QStringLiteral("10")));
         QCOMPARE(failure(), want);
         QCOMPARE(requests(0, 0xFF), 0);
         QVERIFY(contents() == before);
@@ -421,8 +423,8 @@ private slots:
         const int id = add(op, TData{{DATA_ADDR_DEVICE, 0x10}, {DATA_DATA, QStringLiteral("   ")}});
         QVERIFY(dataPrj.cmdById(id)->validParam());
         QVERIFY(!run());
-        QCOMPARE(failure(), T(checkmsg::REFUSED).arg(cmdCode.name(QLatin1String(memories[memory].codes[op])), DATA_DATA,
-                                                     T(execmsg::RANGE_EMPTY).arg(QStringLiteral("10"))));
+        const QString code = QLatin1String(memories[memory].codes[op]);
+        QCOMPARE(failure(), refusalText(cmdCode.name(code), code, DATA_DATA, T(execmsg::RANGE_EMPTY).arg(QStringLiteral("10"))));
         QCOMPARE(requests(0, 7), 0);
         QVERIFY(contents() == before);
         QCOMPARE(stored(id), QStringLiteral("   "));

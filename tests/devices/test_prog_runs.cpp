@@ -20,12 +20,14 @@
 #include "devices/TDevTools.h"
 #include "devices/IDevice.h"
 #include "devices/check_messages.h"
+#include "devices/field_labels.h"
 #include "gui/main/startup.h"
 #include "link/TExec.h"
 #include "link/TSerialPort.h"
 #include "link/run_check.h"
 #include "support/ExecHarness.h"
 #include "support/FakeProgrammer.h"
+#include "support/Refusals.h"
 #include "support/Spi25Chip.h"
 #include "support/TTestFamily.h"
 
@@ -558,7 +560,8 @@ private slots:
                  valid ? hexList({hex("80"), hex("81"), hex("8301"), hex("8921"), hex("85"), hex("8300")})
                        : QStringList());   // the route closed the link, and nothing reopens it
         if (!valid)
-            QVERIFY2(failure().contains(QLatin1String(SUPPLY_VCC)), qPrintable(failure()));
+            QVERIFY2(failure().contains(fieldlabel::name(QLatin1String(CMD_SET_VCC), QLatin1String(SUPPLY_VCC))),
+                     qPrintable(failure()));
     }
 
     // No route for the chip, a route to a configuration that is gone, a
@@ -614,8 +617,8 @@ private slots:
         const QVector<QByteArray> frames = wire();
         if (error == checkmsg::REFUSED) {
             QCOMPARE(frames, QVector<QByteArray>());
-            QCOMPARE(failure(), msg(error).arg(cmdCode.name(QLatin1String(CMD_AUTO_DETECT)), QLatin1String(AUTO_ROUTE),
-                                               msg(checkmsg::ROUTE_NONE).arg(route)));
+            QCOMPARE(failure(), refusalText(cmdCode.name(QLatin1String(CMD_AUTO_DETECT)), QLatin1String(CMD_AUTO_DETECT),
+                                            AUTO_ROUTE, msg(checkmsg::ROUTE_NONE).arg(route)));
             return;
         }
         QVERIFY(frames.size() >= 4);

@@ -270,11 +270,12 @@ private slots:
         QTest::newRow("open port reopened") << "open" << true << QString() << 1;
         QTest::newRow("other interface") << "interface" << false << msg(399) << 1;
         QTest::newRow("no description") << "unknown" << false << msg(398) << 0;
-        QTest::newRow("missing port") << "alt" << false << "Port /dev/velkor-none: " + msg(393) << 0;
+        QTest::newRow("missing port") << "alt" << false << T(668).arg("/dev/velkor-none", msg(393)) << 0;
         QTest::newRow("error reply") << "reply" << false << "port" << 0;
     }
     void setProgOutsideARun()
     {
+        QVERIFY(NumberedLanguage::loadWithArguments());
         QFETCH(QString, fault);
         QFETCH(bool, ok);
         QFETCH(QString, error);

@@ -20,6 +20,7 @@
 #include "support/FakeDevice.h"
 #include "support/ExecHarness.h"
 #include "support/FakeProgrammer.h"
+#include "support/Refusals.h"
 
 #include <QPointer>
 #include <QThread>
@@ -335,13 +336,14 @@ private slots:
         QTest::addColumn<int>("fault");
         QTest::addColumn<QString>("error");
         const QString name = cmdCode.name(QLatin1String(CMD_FLASH_FILE_WRITE));
-        const QString noProg = lang.text(checkmsg::REFUSED).arg(name, SET_PROG_PROG, lang.text(checkmsg::NO_PROG));
+        const QString code = QLatin1String(CMD_FLASH_FILE_WRITE);
+        const QString noProg = refusalText(name, code, SET_PROG_PROG, lang.text(checkmsg::NO_PROG));
         QTest::newRow("invalid device") << 0 << noProg;
         QTest::newRow("invalid parameters") << 1 << lang.text(execmsg::INVALID_PARAMS).arg(name);
         QTest::newRow("no handler") << 2 << noProg;
         QTest::newRow("no executor") << 3
-                                     << lang.text(checkmsg::REFUSED).arg(name, REC_CMD,
-                                                                         lang.text(checkmsg::NOT_OFFERED).arg(CMD_FLASH_FILE_WRITE, "Script"));
+                                     << refusalText(name, code, REC_CMD,
+                                                    lang.text(checkmsg::NOT_OFFERED).arg(CMD_FLASH_FILE_WRITE, "Script"));
     }
     void invalidCommandsFailAfterTheirLogLine()
     {

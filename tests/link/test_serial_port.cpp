@@ -36,6 +36,11 @@ QString msg(int number)
     return NumberedLanguage::text(number);
 }
 
+QString T(int number)
+{
+    return NumberedLanguage::textWithArguments(number);
+}
+
 // Answers code 1 with the payload it got.
 class EchoChip : public ChipModel
 {
@@ -378,24 +383,21 @@ private slots:
     void errorRepliesWithoutAKnownCode_data()
     {
         QTest::addColumn<QByteArray>("errorPayload");
-        QTest::addColumn<QString>("carried");
-        QTest::newRow("code 12") << hex("0C00") << "12";
-        QTest::newRow("code 0x1234") << hex("3412") << "4660";
-        QTest::newRow("one byte") << hex("03") << "03";
-        QTest::newRow("no bytes") << QByteArray() << "no bytes";
+        QTest::addColumn<QString>("text");
+        QTest::newRow("code 12") << hex("0C00") << T(667).arg("12");
+        QTest::newRow("code 0x1234") << hex("3412") << T(667).arg("4660");
+        QTest::newRow("one byte") << hex("03") << T(665).arg("03");
+        QTest::newRow("no bytes") << QByteArray() << T(665).arg(msg(666));
     }
     void errorRepliesWithoutAKnownCode()
     {
         QFETCH(QByteArray, errorPayload);
-        QFETCH(QString, carried);
+        QFETCH(QString, text);
         fake->addFault(FakeFault::rawReply(TProtocol::frame(TProtocol::STATUS_ERROR, errorPayload)));
         QByteArray payload;
         QVERIFY(!port->transaction(TProtocol::PROG_FINISH, payload));
         QVERIFY(!port->isFailed());
-        const QString text = port->errorString();
-        QVERIFY2(text.contains(QLatin1String("Programmer error")), qPrintable(text));
-        QVERIFY2(text.contains(carried), qPrintable(text));
-        QVERIFY2(!text.startsWith(QLatin1String("msg ")), qPrintable(text));
+        QCOMPARE(port->errorString(), text);
     }
 
     void refusesAnOversizedRequestWithoutSending()

@@ -1,6 +1,7 @@
 // Parameter rules of the memory, pin-state and clock commands, and the
 // executor helpers that unpack them.
 
+#include "core/TLang.h"
 #include "core/consts.h"
 #include "data/TDataCmd.h"
 #include "data/TDataPrj.h"
@@ -96,6 +97,8 @@ class TestCmdParams : public QObject
 private slots:
     void initTestCase()
     {
+        // The summaries are the English interface's.
+        lang.load(QStringLiteral(VELKOR_SOURCE_DIR "/runtime/language/eng.lng"));
         QVERIFY(dir.isValid());
         const QString progFile = dir.filePath(QStringLiteral("prog.ini"));
         QFile f(progFile);

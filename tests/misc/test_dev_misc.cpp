@@ -1,5 +1,6 @@
 // Texts and conversions shared by the drivers.
 
+#include "core/TLang.h"
 #include "misc/dev_misc.h"
 
 #include <QtTest>
@@ -9,6 +10,9 @@ class TestDevMisc : public QObject
     Q_OBJECT
 
 private slots:
+    // The texts with units are the English interface's.
+    void initTestCase() { lang.load(QStringLiteral(VELKOR_SOURCE_DIR "/runtime/language/eng.lng")); }
+
     void hexNumbers()
     {
         QCOMPARE(hexText(5), QStringLiteral("05"));

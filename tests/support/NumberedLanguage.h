@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QString>
 
+// The messages of a number with its unit (647 to 657: "%1 V", "%1 KHz")
+// read as the English file gives them in both tables.
 class NumberedLanguage
 {
 public:

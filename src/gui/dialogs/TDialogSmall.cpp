@@ -16,6 +16,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+
+// The rows of the about box: version, date, contact address.
+constexpr int MSG_VERSION = 678, MSG_DATE = 679, MSG_CONTACT = 680;
+
+} // namespace
+
 // ---- Configuration name ---------------------------------------------------
 
 TDialogCfgEdit::TDialogCfgEdit(const QString &title, QWidget *parent) : QDialog(parent)
@@ -104,9 +111,9 @@ TDialogAbout::TDialogAbout(QWidget *parent) : QDialog(parent)
     m_form = new QFormLayout;
     m_form->setContentsMargins(0, 0, 0, 0);
     m_form->setLabelAlignment(Qt::AlignRight);
-    m_form->addRow(QStringLiteral("version:"), m_version);
-    m_form->addRow(QStringLiteral("date:"), m_date);
-    m_form->addRow(QStringLiteral("e-mail:"), m_contact);
+    m_form->addRow(lang.text(MSG_VERSION), m_version);
+    m_form->addRow(lang.text(MSG_DATE), m_date);
+    m_form->addRow(lang.text(MSG_CONTACT), m_contact);
 
     m_inner = new QVBoxLayout;
     m_inner->setContentsMargins(10, 10, 10, 10);

@@ -2,6 +2,7 @@
 
 #include "core/TLang.h"
 #include "core/consts.h"
+#include "devices/field_labels.h"
 #include "gui/forms/form_device.h"
 #include "gui/forms/form_numbers.h"
 #include "gui/widgets/TComboBox.h"
@@ -12,13 +13,6 @@
 #include <QFormLayout>
 
 #include <limits>
-
-namespace {
-
-// The rows' labels.
-constexpr int MSG_BLOCK_SIZE = 622, MSG_FIRST_BLOCK = 623, MSG_BLOCK_COUNT = 624;
-
-} // namespace
 
 TFormDevEraseBlocks::TFormDevEraseBlocks(int idCmd, const QList<int> &sizes, int size, int begin,
                                          int count, qint64 memorySize, QWidget *parent)
@@ -48,9 +42,9 @@ TFormDevEraseBlocks::TFormDevEraseBlocks(int idCmd, const QList<int> &sizes, int
     updateLimits(s, b, c);
 
     m_layout = createFormRows(this);
-    m_layout->addRow(lang.text(MSG_BLOCK_SIZE), m_size);
-    m_layout->addRow(lang.text(MSG_FIRST_BLOCK), m_begin);
-    m_layout->addRow(lang.text(MSG_BLOCK_COUNT), m_count);
+    m_layout->addRow(lang.text(fieldlabel::BLOCK_SIZE), m_size);
+    m_layout->addRow(lang.text(fieldlabel::FIRST_BLOCK), m_begin);
+    m_layout->addRow(lang.text(fieldlabel::BLOCK_COUNT), m_count);
     showParams(this, shown());
 }
 

@@ -3,6 +3,7 @@
 #include "core/TAppData.h"
 #include "core/TLang.h"
 #include "core/consts.h"
+#include "devices/field_labels.h"
 #include "gui/forms/form_numbers.h"
 #include "gui/widgets/TComboBox.h"
 #include "gui/widgets/TWgtEditDecDef.h"
@@ -43,7 +44,7 @@ TFormDevLeave::TFormDevLeave(int idCmd, const QString &state, const QStringList 
     const int lowest = std::clamp(durationMin, 1, maxDurationMagnitude);
     const int highest = std::clamp(durationMax, lowest, maxDurationMagnitude);
 
-    m_reset = new QCheckBox(lang.text(629), this);
+    m_reset = new QCheckBox(lang.text(fieldlabel::RESET), this);
     m_reset->setChecked(reset);
     tagParamKey(m_reset, LEAVE_RESET);
     m_duration = new TWgtEditDecDef(duration, this);

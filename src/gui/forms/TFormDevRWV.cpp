@@ -3,6 +3,7 @@
 #include "core/TLang.h"
 #include "core/consts.h"
 #include "core/helpers.h"
+#include "devices/field_labels.h"
 #include "formats/TFormat.h"
 #include "gui/forms/form_numbers.h"
 #include "gui/widgets/TComboBox.h"
@@ -81,9 +82,9 @@ TFormDevRWVChar::TFormDevRWVChar(int idCmd, qint64 addr, qint64 count, uchar fil
     tagParamKey(m_fill, CHAR_FILL_CHAR);
 
     QFormLayout *layout = newFormLayout();
-    layout->addRow(lang.text(370), m_addr);
-    layout->addRow(lang.text(371), m_count);
-    layout->addRow(lang.text(372), m_fill);
+    layout->addRow(lang.text(fieldlabel::CHAR_ADDRESS), m_addr);
+    layout->addRow(lang.text(fieldlabel::CHAR_BYTES), m_count);
+    layout->addRow(lang.text(fieldlabel::CHAR_FILL), m_fill);
     setLayout(layout);
 
     for (TWgtEditHexDec64 *edit : {m_addr, m_count, m_fill})
@@ -132,7 +133,7 @@ void TFormDevRWVChar::slotChanged()
 TFormDevRWVData::TFormDevRWVData(int idCmd, qint64 addr, const QString &data, QWidget *parent)
     : QWidget(parent), m_idCmd(idCmd)
 {
-    m_addrLabel = new QLabel(lang.text(373), this);
+    m_addrLabel = new QLabel(lang.text(fieldlabel::DATA_ADDRESS), this);
     m_addr = new TWgtEditHexDec64(addr, this);
     tagParamKey(m_addr, DATA_ADDR_DEVICE);
     auto *addrRow = new QHBoxLayout;
@@ -141,7 +142,7 @@ TFormDevRWVData::TFormDevRWVData(int idCmd, qint64 addr, const QString &data, QW
     addrRow->addWidget(m_addrLabel);
     addrRow->addWidget(m_addr);
 
-    m_dataLabel = new QLabel(lang.text(374), this);
+    m_dataLabel = new QLabel(lang.text(fieldlabel::DATA_BYTES), this);
     m_edit = new TLineEdit(this);
     m_hex = new THexValidator;
     m_edit->setValidator(new TEntryValidator(m_hex, m_edit));
@@ -279,7 +280,7 @@ TFormDevRWVFile::TFormDevRWVFile(int idCmd, const QString &format, const QString
                                  QWidget *parent)
     : QWidget(parent), m_idCmd(idCmd)
 {
-    m_file = new TWgtEditFileName(lang.text(376), file, this);
+    m_file = new TWgtEditFileName(lang.text(fieldlabel::DATA_FILE), file, this);
     m_file->setEditToolTip(lang.text(377));
     m_file->setButtonToolTip(lang.text(379));
     m_file->setFileDialog(lang.text(378),
@@ -307,9 +308,9 @@ TFormDevRWVFile::TFormDevRWVFile(int idCmd, const QString &format, const QString
     tagParamKey(m_count, FILE_COUNT);
 
     QFormLayout *rows = newFormLayout();
-    rows->addRow(lang.text(381), m_addrFile);
-    rows->addRow(lang.text(382), m_addrDevice);
-    rows->addRow(lang.text(383), m_count);
+    rows->addRow(lang.text(fieldlabel::FILE_ADDRESS), m_addrFile);
+    rows->addRow(lang.text(fieldlabel::DEVICE_ADDRESS), m_addrDevice);
+    rows->addRow(lang.text(fieldlabel::FILE_BYTES), m_count);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

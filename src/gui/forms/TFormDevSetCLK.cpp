@@ -2,6 +2,7 @@
 
 #include "core/TLang.h"
 #include "core/consts.h"
+#include "devices/field_labels.h"
 #include "gui/forms/form_device.h"
 #include "gui/forms/form_numbers.h"
 #include "gui/widgets/TComboBox.h"
@@ -24,7 +25,7 @@ TFormDevSetCLK::TFormDevSetCLK(int idCmd, int clk, bool useList, int clkMin, int
     m_edit = new TWgtEditDecDef(clk, this);
     m_edit->setRange(lowest, clkMax);
     m_edit->setDefault(clkDefault);
-    m_edit->setEditToolTip(QStringLiteral("%1..%2 Hz").arg(lowest).arg(clkMax));
+    m_edit->setEditToolTip(hertzText(QStringLiteral("%1..%2").arg(lowest).arg(clkMax)));
     m_edit->setDefaultToolTip(defaultTip(freqText(clkDefault)));
 
     m_box = new TComboBox(this);
@@ -39,12 +40,12 @@ TFormDevSetCLK::TFormDevSetCLK(int idCmd, int clk, bool useList, int clkMin, int
     m_layout = createFormRows(this);
     if (m_useList) {
         m_edit->hide();
-        m_layout->addRow(lang.text(368), m_box);
+        m_layout->addRow(lang.text(fieldlabel::CLOCK), m_box);
         connect(m_box, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
                 &TFormDevSetCLK::slotChanged);
     } else {
         m_box->hide();
-        m_layout->addRow(lang.text(368), m_edit);
+        m_layout->addRow(lang.text(fieldlabel::CLOCK), m_edit);
         connect(m_edit, &TWgtEditDecDef::valueChanged, this, &TFormDevSetCLK::slotChanged);
     }
 }

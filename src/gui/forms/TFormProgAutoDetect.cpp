@@ -7,7 +7,9 @@
 #include "core/helpers.h"
 #include "data/TDataCmd.h"
 #include "data/TDataPrj.h"
+#include "devices/TDevProg.h"
 #include "devices/dev_lists.h"
+#include "devices/field_labels.h"
 #include "devices/param_schema.h"
 #include "gui/dialogs/TDialogSelectDevice.h"
 #include "gui/dialogs/setup_page_misc.h"
@@ -99,13 +101,13 @@ TDataCmd *TFormProgAutoDetect::command() const
 
 void TFormProgAutoDetect::createUi()
 {
-    QHBoxLayout *top = createChooserRow(this, m_familyEdit, m_familyButton, 348, 349);
+    QHBoxLayout *top = createChooserRow(this, m_familyEdit, m_familyButton, fieldlabel::FAMILY, 349);
     m_execute = new TComboBox(this);
-    m_execute->addItems({QStringLiteral("Jamp"), QStringLiteral("Execute")});
+    m_execute->addItems(TDevProg::routeModeNames());
     m_execute->setToolTip(lang.text(350));
     m_execute->setCurrentIndex(m_executeMode == 0 || m_executeMode == 1 ? m_executeMode : -1);
     m_stop = new TComboBox(this);
-    m_stop->addItems({QStringLiteral("Skip"), QStringLiteral("Stop")});
+    m_stop->addItems(TDevProg::noRouteModeNames());
     m_stop->setToolTip(lang.text(351));
     m_stop->setCurrentIndex(m_stopMode == 0 || m_stopMode == 1 ? m_stopMode : -1);
     tagParamKey(m_execute, AUTO_EXECUTE);
@@ -137,7 +139,7 @@ void TFormProgAutoDetect::createUi()
     routeLayout->setContentsMargins(0, 0, 0, 0);
     routeLayout->setAlignment(Qt::AlignTop);
     routeLayout->addWidget(m_table);
-    tabs->addTab(routeFrame, lang.text(352));
+    tabs->addTab(routeFrame, lang.text(fieldlabel::ROUTES));
 
     tabs->addTab(createDeviceFormPage(m_formLayout), lang.text(353));
 

@@ -2,6 +2,7 @@
 
 #include "core/TLang.h"
 #include "core/consts.h"
+#include "devices/field_labels.h"
 #include "gui/forms/form_device.h"
 #include "gui/forms/form_numbers.h"
 #include "gui/widgets/TComboBox.h"
@@ -63,7 +64,7 @@ TFormProgGenerator::TFormProgGenerator(int idCmd, int freq, int duty, bool freqL
     if (m_freqList) {
         m_freqBox = choiceBox(m_freqChoices, freq, lang.text(362), freqText);
         tagParamKey(m_freqBox, GEN_FREQ);
-        m_layout->addRow(lang.text(364), m_freqBox);
+        m_layout->addRow(lang.text(fieldlabel::FREQUENCY), m_freqBox);
         connect(m_freqBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
                 &TFormProgGenerator::slotChanged);
     } else {
@@ -71,9 +72,9 @@ TFormProgGenerator::TFormProgGenerator(int idCmd, int freq, int duty, bool freqL
         tagParamKey(m_freqEdit, GEN_FREQ);
         m_freqEdit->setRange(freqMin, freqMax);
         m_freqEdit->setDefault(freqDefault);
-        m_freqEdit->setEditToolTip(QStringLiteral("%1..%2 Hz").arg(freqMin).arg(freqMax));
+        m_freqEdit->setEditToolTip(hertzText(QStringLiteral("%1..%2").arg(freqMin).arg(freqMax)));
         m_freqEdit->setDefaultToolTip(defaultTip(freqText(freqDefault)));
-        m_layout->addRow(lang.text(364), m_freqEdit);
+        m_layout->addRow(lang.text(fieldlabel::FREQUENCY), m_freqEdit);
         connect(m_freqEdit, &TWgtEditDecDef::valueChanged, this, &TFormProgGenerator::slotChanged);
     }
 
@@ -83,7 +84,7 @@ TFormProgGenerator::TFormProgGenerator(int idCmd, int freq, int duty, bool freqL
         m_dutyBox = choiceBox(m_dutyChoices, duty, lang.text(363),
                               [](int v) { return QString::number(v); });
         tagParamKey(m_dutyBox, GEN_DUTY);
-        m_layout->addRow(lang.text(365), m_dutyBox);
+        m_layout->addRow(lang.text(fieldlabel::DUTY), m_dutyBox);
         connect(m_dutyBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
                 &TFormProgGenerator::slotChanged);
     } else {
@@ -93,7 +94,7 @@ TFormProgGenerator::TFormProgGenerator(int idCmd, int freq, int duty, bool freqL
         m_dutyEdit->setDefault(dutyDefault);
         m_dutyEdit->setEditToolTip(QStringLiteral("%1..%2 %").arg(dutyMin).arg(dutyMax));
         m_dutyEdit->setDefaultToolTip(defaultTip(QStringLiteral("%1 %").arg(dutyDefault)));
-        m_layout->addRow(lang.text(365), m_dutyEdit);
+        m_layout->addRow(lang.text(fieldlabel::DUTY), m_dutyEdit);
         connect(m_dutyEdit, &TWgtEditDecDef::valueChanged, this, &TFormProgGenerator::slotChanged);
     }
 }

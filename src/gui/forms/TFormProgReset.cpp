@@ -2,6 +2,7 @@
 
 #include "core/TLang.h"
 #include "core/consts.h"
+#include "devices/field_labels.h"
 #include "gui/forms/form_device.h"
 #include "gui/forms/form_numbers.h"
 #include "gui/widgets/TWgtEditDec2Def.h"
@@ -39,7 +40,7 @@ TFormProgReset::TFormProgReset(int idCmd, int duration, int durationMin, int dur
         QStringLiteral("%1..%2, %3..%4").arg(-lowest).arg(-highest).arg(lowest).arg(highest)));
     m_edit->setDefaultToolTip(defaultTip(millisecondsText(QString::number(durationDefault))));
     tagParamKey(m_edit, RESET_DURATION);
-    m_layout = oneRow(this, lang.text(629), m_edit);
+    m_layout = oneRow(this, lang.text(fieldlabel::RESET), m_edit);
     connect(m_edit, &TWgtEditDec2Def::valueChanged, this, &TFormProgReset::slotChanged);
 }
 
@@ -58,11 +59,11 @@ TFormProgSetVCC::TFormProgSetVCC(int idCmd, double vcc, double vccMin, double vc
     m_edit = new TWgtEditDoubleDef(vcc, 1);
     m_edit->setRange(lowest, highest);
     m_edit->setDefault(vccDefault);
-    m_edit->setEditToolTip(QStringLiteral("%1..%2 V")
-                               .arg(QString::number(lowest, 'g', 6), QString::number(highest, 'g', 6)));
-    m_edit->setDefaultToolTip(defaultTip(QStringLiteral("%1 V").arg(QString::number(vccDefault, 'g', 6))));
+    m_edit->setEditToolTip(
+        voltsText(QStringLiteral("%1..%2").arg(QString::number(lowest, 'g', 6), QString::number(highest, 'g', 6))));
+    m_edit->setDefaultToolTip(defaultTip(voltsText(QString::number(vccDefault, 'g', 6))));
     tagParamKey(m_edit, SUPPLY_VCC);
-    m_layout = oneRow(this, lang.text(633), m_edit);
+    m_layout = oneRow(this, lang.text(fieldlabel::VCC), m_edit);
     connect(m_edit, &TWgtEditDoubleDef::valueChanged, this, &TFormProgSetVCC::slotChanged);
 }
 

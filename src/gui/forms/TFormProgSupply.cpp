@@ -2,10 +2,12 @@
 
 #include "core/TLang.h"
 #include "core/consts.h"
+#include "devices/field_labels.h"
 #include "gui/forms/form_device.h"
 #include "gui/forms/form_numbers.h"
 #include "gui/widgets/TWgtEditDoubleDef.h"
 #include "gui/widgets/wgt_misc.h"
+#include "misc/dev_misc.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -15,8 +17,6 @@
 namespace {
 
 constexpr int MSG_OCP_TIP = 366;
-// The rows of the voltages and currents.
-constexpr int MSG_VCC = 633, MSG_VPP = 634, MSG_ICC = 635, MSG_IPP = 636;
 
 QString number(double value)
 {
@@ -29,11 +29,14 @@ constexpr double VOLTAGE_FIELD = 25.5;
 constexpr double ICC_FIELD = 4294967.295;
 constexpr double IPP_FIELD = 65.535;
 
-// A voltage (1 decimal, "V") or current (3 decimals, "mA") edit with its
+using Unit = QString (*)(const QString &);
+
+// A voltage (1 decimal, in volts) or current (3 decimals, in milliamperes)
+// edit with its
 // range, kept within what its field carries, and default. The range tip goes
 // to the inner edit, or to the whole widget when the form has only this one
 // edit.
-TWgtEditDoubleDef *supplyEdit(double value, int decimals, const char *unit, double min, double max,
+TWgtEditDoubleDef *supplyEdit(double value, int decimals, Unit unit, double min, double max,
                               double byDefault, bool tipOnWidget, double field)
 {
     min = std::clamp(min, 0.0, field);
@@ -41,12 +44,12 @@ TWgtEditDoubleDef *supplyEdit(double value, int decimals, const char *unit, doub
     auto *edit = new TWgtEditDoubleDef(value, decimals);
     edit->setRange(min, max);
     edit->setDefault(byDefault);
-    const QString range = QStringLiteral("%1..%2 %3").arg(number(min), number(max), QLatin1String(unit));
+    const QString range = unit(QStringLiteral("%1..%2").arg(number(min), number(max)));
     if (tipOnWidget)
         edit->setToolTip(range);
     else
         edit->setEditToolTip(range);
-    edit->setDefaultToolTip(defaultTip(QStringLiteral("%1 %2").arg(number(byDefault), QLatin1String(unit))));
+    edit->setDefaultToolTip(defaultTip(unit(number(byDefault))));
     return edit;
 }
 
@@ -81,7 +84,7 @@ void layOutWithCurrent(Form *form, QFormLayout *layout, TWgtEditDoubleDef *volta
 {
     layout->addRow(lang.text(voltageLabel), voltage);
     layout->addRow(lang.text(currentLabel), current);
-    layout->addRow(lang.text(630), ocp);
+    layout->addRow(lang.text(fieldlabel::OCP), ocp);
     QObject::connect(voltage, &TWgtEditDoubleDef::valueChanged, form, &Form::slotChanged);
     QObject::connect(current, &TWgtEditDoubleDef::valueChanged, form, &Form::slotChanged);
     QObject::connect(ocp, &QCheckBox::stateChanged, form, &Form::slotChanged);
@@ -96,14 +99,14 @@ TFormProgSetVICC::TFormProgSetVICC(int idCmd, double vcc, double icc, bool ocp, 
                                    double iccDefault, QWidget *parent)
     : QWidget(parent), m_idCmd(idCmd),
       m_layout(nullptr),
-      m_voltage(supplyEdit(vcc, 1, "V", vccMin, vccMax, vccDefault, false, VOLTAGE_FIELD)),
-      m_current(supplyEdit(icc, 3, "mA", iccMin, iccMax, iccDefault, false, ICC_FIELD)),
+      m_voltage(supplyEdit(vcc, 1, voltsText, vccMin, vccMax, vccDefault, false, VOLTAGE_FIELD)),
+      m_current(supplyEdit(icc, 3, milliamperesText, iccMin, iccMax, iccDefault, false, ICC_FIELD)),
       m_ocp(ocpBox(ocp))
 {
     m_layout = createFormRows(this);
     tagParamKey(m_voltage, SUPPLY_VCC);
     tagParamKey(m_current, SUPPLY_ICC);
-    layOutWithCurrent(this, m_layout, m_voltage, MSG_VCC, m_current, MSG_ICC, m_ocp);
+    layOutWithCurrent(this, m_layout, m_voltage, fieldlabel::VCC, m_current, fieldlabel::ICC, m_ocp);
     showParams(this, supplyRecord(m_idCmd, SUPPLY_VCC, m_voltage, SUPPLY_ICC, m_current, m_ocp));
 }
 
@@ -127,14 +130,14 @@ TFormProgSetVIPP::TFormProgSetVIPP(int idCmd, double vpp, double ipp, bool ocp, 
                                    double ippDefault, QWidget *parent)
     : QWidget(parent), m_idCmd(idCmd),
       m_layout(nullptr),
-      m_voltage(supplyEdit(vpp, 1, "V", vppMin, vppMax, vppDefault, false, VOLTAGE_FIELD)),
-      m_current(supplyEdit(ipp, 3, "mA", ippMin, ippMax, ippDefault, false, IPP_FIELD)),
+      m_voltage(supplyEdit(vpp, 1, voltsText, vppMin, vppMax, vppDefault, false, VOLTAGE_FIELD)),
+      m_current(supplyEdit(ipp, 3, milliamperesText, ippMin, ippMax, ippDefault, false, IPP_FIELD)),
       m_ocp(ocpBox(ocp))
 {
     m_layout = createFormRows(this);
     tagParamKey(m_voltage, SUPPLY_VPP);
     tagParamKey(m_current, SUPPLY_IPP);
-    layOutWithCurrent(this, m_layout, m_voltage, MSG_VPP, m_current, MSG_IPP, m_ocp);
+    layOutWithCurrent(this, m_layout, m_voltage, fieldlabel::VPP, m_current, fieldlabel::IPP, m_ocp);
     showParams(this, supplyRecord(m_idCmd, SUPPLY_VPP, m_voltage, SUPPLY_IPP, m_current, m_ocp));
 }
 
@@ -157,11 +160,11 @@ TFormProgSetVPP::TFormProgSetVPP(int idCmd, double vpp, double vppMin, double vp
                                  double vppDefault, QWidget *parent)
     : QWidget(parent), m_idCmd(idCmd),
       m_layout(nullptr),
-      m_voltage(supplyEdit(vpp, 1, "V", vppMin, vppMax, vppDefault, true, VOLTAGE_FIELD))
+      m_voltage(supplyEdit(vpp, 1, voltsText, vppMin, vppMax, vppDefault, true, VOLTAGE_FIELD))
 {
     m_layout = createFormRows(this);
     tagParamKey(m_voltage, SUPPLY_VPP);
-    m_layout->addRow(lang.text(MSG_VPP), m_voltage);
+    m_layout->addRow(lang.text(fieldlabel::VPP), m_voltage);
     connect(m_voltage, &TWgtEditDoubleDef::valueChanged, this, &TFormProgSetVPP::slotChanged);
 }
 

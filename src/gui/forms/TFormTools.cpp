@@ -8,6 +8,7 @@
 #include "data/TDataCfg.h"
 #include "data/TDataCmd.h"
 #include "data/TDataPrj.h"
+#include "devices/field_labels.h"
 #include "devices/param_schema.h"
 #include "formats/TFormat.h"
 #include "gui/forms/TFormDevRWV.h"
@@ -99,9 +100,9 @@ TFormToolsCounter::TFormToolsCounter(int idCmd, int value, int limit, int delta,
     tagParamKey(m_limitEdit, COUNTER_LIMIT);
     tagParamKey(m_deltaEdit, COUNTER_DELTA);
     QFormLayout *layout = formLayout(this, 2);
-    layout->addRow(lang.text(322), m_value);
-    layout->addRow(lang.text(323), m_limitEdit);
-    layout->addRow(lang.text(324), m_deltaEdit);
+    layout->addRow(lang.text(fieldlabel::VALUE), m_value);
+    layout->addRow(lang.text(fieldlabel::LIMIT), m_limitEdit);
+    layout->addRow(lang.text(fieldlabel::COUNTER_STEP), m_deltaEdit);
     connect(m_value, &TWgtEditDecDef::valueChanged, this, &TFormToolsCounter::slotChanged);
     connect(m_limitEdit, &TWgtEditDecDef::valueChanged, this, &TFormToolsCounter::slotLimitChanged);
     connect(m_deltaEdit, &TWgtEditDecDef::valueChanged, this, &TFormToolsCounter::slotDeltaChanged);
@@ -147,7 +148,7 @@ TFormToolsDelay::TFormToolsDelay(int idCmd, int value, int defaultValue, QWidget
 {
     m_value = numberEdit(value, 0, int32Max, defaultValue, &millisecondsText);
     tagParamKey(m_value, DELAY_VALUE);
-    formLayout(this, 2)->addRow(lang.text(325), m_value);
+    formLayout(this, 2)->addRow(lang.text(fieldlabel::DELAY), m_value);
     connect(m_value, &TWgtEditDecDef::valueChanged, this, &TFormToolsDelay::slotChanged);
 }
 
@@ -169,7 +170,7 @@ TFormToolsExecute::TFormToolsExecute(const TData &command, QWidget *parent) : QW
     fillCfgNames(m_cfg);
     m_cfg->setCurrentIndex(dataPrj.cfgIndexById(target));
     tagParamKey(m_cfg, EXECUTE_CFG);
-    formLayout(this, 2)->addRow(lang.text(321), m_cfg);
+    formLayout(this, 2)->addRow(lang.text(fieldlabel::CONFIGURATION), m_cfg);
     connect(m_cfg, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &TFormToolsExecute::slotChanged);
 }
@@ -195,8 +196,8 @@ TFormToolsJamp::TFormToolsJamp(int idCmd, int toCmd, QWidget *parent)
     tagParamKey(m_cfgBox, JAMP_TO_CMD);
     tagParamKey(m_cmdBox, JAMP_TO_CMD);
     QFormLayout *layout = formLayout(this, 2);
-    layout->addRow(lang.text(326), m_cfgBox);
-    layout->addRow(lang.text(327), m_cmdBox);
+    layout->addRow(lang.text(fieldlabel::JUMP_CONFIGURATION), m_cfgBox);
+    layout->addRow(lang.text(fieldlabel::JUMP_COMMAND), m_cmdBox);
     fillConfigs();
     fillCommands();
     connect(m_cfgBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
@@ -264,7 +265,7 @@ TFormToolsProcess::TFormToolsProcess(int idCmd, const QString &basePath, const Q
                                      QWidget *parent)
     : QWidget(parent), m_idCmd(idCmd)
 {
-    m_file = new TWgtEditFileName(lang.text(328), fileName);
+    m_file = new TWgtEditFileName(lang.text(fieldlabel::PROGRAM), fileName);
     m_file->setEditToolTip(lang.text(329));
     m_file->setButtonToolTip(lang.text(330));
     m_file->setFileDialog(lang.text(331), QStringLiteral("%1 (*.*)").arg(lang.text(332)), QString());
@@ -330,8 +331,8 @@ TFormToolsSetProg::TFormToolsSetProg(const TData &command, QWidget *parent) : QW
     row->addWidget(m_port);
     row->addStretch(1);
     QFormLayout *layout = formLayout(this, 5);
-    layout->addRow(lang.text(318), m_prog);
-    layout->addRow(lang.text(319), row);
+    layout->addRow(lang.text(fieldlabel::PROGRAMMER), m_prog);
+    layout->addRow(lang.text(fieldlabel::OTHER_PORT), row);
 
     connect(m_prog, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &TFormToolsSetProg::slotChanged);
@@ -399,11 +400,11 @@ TFormToolsCalcCRC::TFormToolsCalcCRC(int idCmd, const QStringList &crcNames, con
                                      qint64 count, quint8 fill, QWidget *parent)
     : QWidget(parent), m_idCmd(idCmd)
 {
-    m_crc = new TWgtLabelComboBox(lang.text(333), crcNames, 1);
+    m_crc = new TWgtLabelComboBox(lang.text(fieldlabel::ALGORITHM), crcNames, 1);
     m_crc->setFixedHeight(23);
     m_crc->selectText(crcName);
     auto *line = new TWgtLine(10);
-    m_file = new TWgtEditFileName(lang.text(334), file);
+    m_file = new TWgtEditFileName(lang.text(fieldlabel::CRC_DATA_FILE), file);
     m_file->setEditToolTip(lang.text(335));
     m_file->setButtonToolTip(lang.text(337));
     m_file->setFileDialog(lang.text(336),
@@ -431,9 +432,9 @@ TFormToolsCalcCRC::TFormToolsCalcCRC(int idCmd, const QStringList &crcNames, con
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(2);
     rows->setLabelAlignment(Qt::AlignRight);
-    rows->addRow(lang.text(339), m_addr);
-    rows->addRow(lang.text(340), m_count);
-    rows->addRow(lang.text(341), m_fill);
+    rows->addRow(lang.text(fieldlabel::CRC_ADDRESS), m_addr);
+    rows->addRow(lang.text(fieldlabel::CRC_BYTES), m_count);
+    rows->addRow(lang.text(fieldlabel::CRC_FILL_BYTE), m_fill);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);

@@ -571,7 +571,7 @@ void TMainWindow::runQuick(bool reset)
     if (!reset)
         logLine(EXEC_CMD, QStringLiteral("ID Prog"), QStringLiteral("%1: %2, %3").arg(progName, port, item.type));
     if (!prog) {
-        logLine(EXEC_FAILED, QStringLiteral("Port %1: %2").arg(port, lang.text(TDevToolsExec::MSG_NO_PROGRAMMER)),
+        logLine(EXEC_FAILED, TSerialPort::portFailureText(port, lang.text(TDevToolsExec::MSG_NO_PROGRAMMER)),
                 QString());
         return;
     }
@@ -620,7 +620,7 @@ void TMainWindow::runQuick(bool reset)
         else
             logLine(EXEC_FAILED,
                     outcome->error.isEmpty() ? lang.text(execmsg::NO_DEVICE)
-                                             : QStringLiteral("Port %1: %2").arg(port, outcome->error),
+                                             : TSerialPort::portFailureText(port, outcome->error),
                     QString());
         m_quickThread.clear();
         m_quickCfg = -1;

@@ -22,10 +22,17 @@
 #include "support/FakeDevice.h"
 #include "support/edit_test_util.h"
 #include "devices/check_messages.h"
+#include "core/TCmdCode.h"
 #include "core/TLang.h"
+#include "data/TCtrlProject.h"
+#include "gui/dialogs/TDialogCmdSelector.h"
+#include "support/WindowDriver.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -586,30 +593,50 @@ private slots:
         QCOMPARE(record(vccId).value(SUPPLY_VCC).toString(), QStringLiteral("3.3"));
     }
 
-    // What the forms, the command summaries and a refusal show comes from
-    // the language in force: in English no Cyrillic, in Russian none of the
-    // English words that were left in it, and a field named as its form
-    // labels it, never by its key.
+    // What the forms, the command summaries, the refusals, the main
+    // window's command captions and the command chooser's tabs show comes
+    // from the language in force: in English no Cyrillic, in Russian none of
+    // the English words that were left in it, and a refused field named as
+    // its form labels it, never by its key (a pasted jump without a target
+    // names none).
     void textsFollowTheLanguage_data()
     {
         QTest::addColumn<QString>("file");
-        QTest::addColumn<QString>("blockLabel");
-        QTest::newRow("English") << "eng.lng" << "Block size:";
-        QTest::newRow("Russian") << "rus.lng" << "Размер блока:";
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("English") << "eng.lng"
+                                 << QStringList{"Block size:", "First block:", "Block count:", "Value:",
+                                                "Value: 3, Limit: 3, Delta: 1", "Skip", "Execute",
+                                                "Mem: Execute, Skip", "3.3 V, 20.000 mA, OCP",
+                                                "Command \"Jamp\": the jump has no target",
+                                                "Command \"Counter\": Value: -1 lies outside 0..2147483647",
+                                                "Copy checked commands", "Paste [Selected]", " Tools ",
+                                                " Programmer "};
+        QTest::newRow("Russian") << "rus.lng"
+                                 << QStringList{"Размер блока:", "Начальный блок:", "Количество блоков:",
+                                                "Значение:", "Значение: 3, Предел: 3, Шаг: 1", "Пропустить",
+                                                "Запуск", "Mem: Запуск, Пропустить",
+                                                "3.3 В, 20.000 мА, защита по току",
+                                                "Команда «Jamp»: у перехода нет цели",
+                                                "Команда «Counter»: Значение: -1 вне пределов 0..2147483647",
+                                                "Копировать отмеченные команды", "Вставить [Отмеченные]",
+                                                " Инструменты ", " Программатор "};
     }
     void textsFollowTheLanguage()
     {
         QFETCH(QString, file);
-        QFETCH(QString, blockLabel);
+        QFETCH(QStringList, shown);
         lang.load(QStringLiteral(VELKOR_SOURCE_DIR "/runtime/language/") + file);
         const auto restore = qScopeGuard([] { QVERIFY(NumberedLanguage::load()); });
         const QList<int> ids = {
             command(cfg, CMD_ERASE_BLOCKS, {{BLOCKS_SIZE, 4096}, {BLOCKS_BEGIN, 0}, {BLOCKS_COUNT, 1}}),
             command(cfg, CMD_COUNTER, {{COUNTER_VALUE, 3}, {COUNTER_LIMIT, 3}, {COUNTER_DELTA, 1}}),
+            command(cfg, CMD_COUNTER, {{COUNTER_VALUE, -1}}),
             command(cfg, CMD_DELAY, {{DELAY_VALUE, 100}}), command(cfg, CMD_RESET, {}),
-            command(cfg, CMD_SET_VICC, {}), command(cfg, CMD_SET_IO, {}),
+            command(cfg, CMD_SET_VICC, {{SUPPLY_VCC, 3.3}, {SUPPLY_ICC, 20}, {SUPPLY_OCP, 1}}),
+            command(cfg, CMD_SET_IO, {}), command(cfg, CMD_GENERATOR, {}),
+            command(cfg, CMD_AUTO_DETECT, {{AUTO_NAME, "Mem"}, {AUTO_EXECUTE, 1}, {AUTO_STOP, 0}}),
             command(cfg, CMD_JAMP, {{JAMP_TO_CMD, -1}})};
-        QStringList labels, texts;
+        QStringList texts, refusals;
         FormHost host;
         for (const int id : ids) {
             QWidget *form = host.select(id);
@@ -617,21 +644,47 @@ private slots:
             for (QWidget *w : form->findChildren<QWidget *>()) {
                 texts << w->toolTip();
                 if (auto *label = qobject_cast<QLabel *>(w))
-                    labels << label->text();
+                    texts << label->text();
                 else if (auto *button = qobject_cast<QAbstractButton *>(w))
-                    labels << button->text();
+                    texts << button->text();
+                else if (auto *box = qobject_cast<QComboBox *>(w))
+                    texts << boxItems(box);
             }
             IDevice *handler = dataPrj.cmdById(id)->handler();
-            texts << handler->cmdParamText(record(id), nullptr) << handler->refusalText(record(id));
+            texts << handler->cmdParamText(record(id), nullptr);
+            refusals << handler->refusalText(record(id));
         }
-        QVERIFY2(labels.contains(blockLabel), qPrintable(labels.join('|')));
-        texts += labels;
-        const bool english = file == QLatin1String("eng.lng");
-        const QRegularExpression foreign(english ? QStringLiteral("[\\x{0400}-\\x{04FF}]")
-                                                 : QStringLiteral("\\b(Value|Limit|Delta|Default|OCP|All|ms)\\b"));
+        // The main window's captions of the commands, with several copied,
+        // and the command chooser's tabs.
+        setAppFileLocation(dir.path());
+        TCtrlProject ctrl;
+        QVERIFY(ctrl.save(dataPrj.prjFile(), &dataPrj));
+        {
+            TMainWindow w;
+            w.show();
+            w.slotSelectPrj(dataPrj.prjFile());
+            focusCmdRow(w, 0, 2);
+            w.action(QStringLiteral("CmdCopySelected"))->trigger();
+            for (const QMenu *menu : w.findChildren<QMenu *>())
+                if (menu->title() == lang.text(30))
+                    for (const QAction *action : menu->actions())
+                        texts << action->text();
+        }
+        TDialogCmdSelector chooser(cfg, -1, &dataPrj, &cmdCode);
+        for (const QGroupBox *box : chooser.findChildren<QGroupBox *>())
+            texts << box->title();
+        texts += refusals;
+        for (const QString &text : qAsConst(shown))
+            QVERIFY2(texts.contains(text), qPrintable(text));
+        const QRegularExpression foreign(
+            file == QLatin1String("eng.lng")
+                ? QStringLiteral("[\\x{0400}-\\x{04FF}]")
+                : QStringLiteral("\\b(Value|Limit|Delta|Default|OCP|All|Selected|Skip|Tools|ms|V|mA|Hz|KHz)\\b"));
         for (const QString &text : qAsConst(texts))
             QVERIFY2(!foreign.match(text).hasMatch(), qPrintable(text));
-        QVERIFY(!texts.filter(lang.text(checkmsg::JUMP_NO_TARGET)).isEmpty());
+        const QRegularExpression keys(QStringLiteral("\\b(to_cmd|value|limit|delta|vcc|icc)\\b"));
+        for (const QString &refusal : qAsConst(refusals))
+            QVERIFY2(!keys.match(refusal).hasMatch(), qPrintable(refusal));
     }
 };
 

@@ -13,6 +13,8 @@
 #include "data/TCtrlProject.h"
 #include "data/TDataCmd.h"
 #include "data/TDataPrj.h"
+#include "devices/check_messages.h"
+#include "devices/field_labels.h"
 #include "devices/param_schema.h"
 #include "gui/dialogs/TDialogCmdSelector.h"
 #include "gui/dialogs/TDialogSmall.h"
@@ -641,7 +643,13 @@ private slots:
             return;
         // Refused with nothing sent; saved and opened again, still dead.
         QCOMPARE(fake.requestCount(), 0);
-        QVERIFY2(log.contains(QStringLiteral(": %1: ").arg(key)), qPrintable(log));
+        // The refusal names the field as its form labels it, never the key; a
+        // jump without a target is wrong as a whole.
+        const bool noTarget = key == QLatin1String(JAMP_TO_CMD) && pasted->toHash().value(key).toInt() < 0;
+        QVERIFY2(log.contains(noTarget ? QStringLiteral("\": %1").arg(lang.text(checkmsg::JUMP_NO_TARGET))
+                                       : QStringLiteral(": %1: ").arg(fieldlabel::name(pasted->cmd(), key))),
+                 qPrintable(log));
+        QVERIFY2(!log.contains(QStringLiteral(": %1").arg(key)), qPrintable(log));
         trigger(w, "PrjSave");
         open(other ? 3 : 4);
         open(other ? 4 : 3);

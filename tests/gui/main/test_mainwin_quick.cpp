@@ -12,6 +12,7 @@
 #include "data/TCtrlProject.h"
 #include "data/TDataCmd.h"
 #include "data/TDataPrj.h"
+#include "devices/field_labels.h"
 #include "devices/param_schema.h"
 #include "gui/dialogs/TDialogSetupSelect.h"
 #include "gui/main/TMainWindow.h"
@@ -327,7 +328,7 @@ private slots:
         w.action(QStringLiteral("ExecIDProg"))->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(!w.quickBusy(), 10000);
         const QString refusal = schema::faultText(cmdCode.name(QLatin1String(CMD_SET_PROG)), setProg->toHash());
-        QVERIFY(refusal.contains(QLatin1String(SET_PROG_ALT_ENABLED)));
+        QVERIFY(refusal.contains(fieldlabel::name(QLatin1String(CMD_SET_PROG), QLatin1String(SET_PROG_ALT_ENABLED))));
         QVERIFY2(logOf(w.prjView()->cfgPage(0)).contains(refusal), qPrintable(logOf(w.prjView()->cfgPage(0))));
         QVERIFY(wire(fake).isEmpty());
     }
