@@ -94,26 +94,36 @@ bool showView(TWgtPrj &view)
 }
 
 // Holds a run's worker between two of its commands (where it takes its
-// thread's events) from park() until release().
+// thread's events) from park() until release(). The worker finds the
+// parking through an atomic, not a capture: a capture would be written by
+// this thread and read by the worker through Qt's queue, an order the race
+// check cannot see.
 class Parking
 {
 public:
     void park(QThread *thread)
     {
-        auto *at = new QObject;
-        at->moveToThread(thread);
-        QMetaObject::invokeMethod(at, [this, at] {
-            m_parked = true;
-            while (!m_released)
+        m_at = new QObject;
+        m_at->moveToThread(thread);
+        current.store(this);
+        QMetaObject::invokeMethod(m_at, [] {
+            Parking *parking = current.load();
+            parking->m_parked = true;
+            while (!parking->m_released)
                 QThread::yieldCurrentThread();
-            at->deleteLater();
         }, Qt::QueuedConnection);
         while (!m_parked)
             QThread::yieldCurrentThread();
     }
-    void release() { m_released = true; }
+    void release()
+    {
+        m_released = true;
+        m_at->deleteLater();
+    }
 
 private:
+    static inline std::atomic<Parking *> current{nullptr};
+    QObject *m_at = nullptr;
     std::atomic<bool> m_parked{false}, m_released{false};
 };
 
