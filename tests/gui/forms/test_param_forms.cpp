@@ -312,7 +312,6 @@ private slots:
         QVERIFY(!dataPrj.isModified());
 
         enter(count, "3");
-        // The count edited, and nothing else.
         QCOMPARE(keysOf(host.emitted.last()), QStringList({BLOCKS_COUNT, REC_ID_CMD}));
         QCOMPARE(record(id).value(BLOCKS_COUNT).toInt(), 3);
         QCOMPARE(record(id).value(BLOCKS_BEGIN).toInt(), 10);

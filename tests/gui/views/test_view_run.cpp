@@ -57,7 +57,6 @@ QPointer<QThread> startOnPage(int cfg, TWgtConfig *page, Receiver *rx,
     QObject::connect(thread, &QThread::started, worker, &TExec::slotStart);
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     if (events == Qt::QueuedConnection) {
-        // As the main window has them; the receiver takes no events.
         QObject::connect(worker, &TExec::signalEventText, page, &TWgtConfig::slotRunEventText, events);
         QObject::connect(worker, &TExec::signalEventProc, page, &TWgtConfig::slotRunEventProc, events);
     } else {
