@@ -88,16 +88,17 @@ Edit edit(QVector<Node> &top, std::mt19937 &rng, int &fresh, QSet<int> &renamed)
     return what;
 }
 
+// Entries as "parent:name", with "=file" where one is named.
 QStringList shape(const QVector<TListEntry> &list)
 {
     QStringList out;
     for (const TListEntry &e : list)
-        out << QStringLiteral("%1:%2").arg(e.parent).arg(e.name);
+        out << QStringLiteral("%1:%2").arg(e.parent).arg(e.name) + (e.file.isEmpty() ? QString() : "=" + e.file);
     return out;
 }
 
-// Entries written "parent:name" (":name=file" with a file, "@origin" for
-// mine), blank-separated.
+// Entries written as shape() gives them ("@origin" after mine's),
+// blank-separated.
 QVector<TListEntry> entriesOf(const QString &text)
 {
     QVector<TListEntry> list;
@@ -106,14 +107,6 @@ QVector<TListEntry> entriesOf(const QString &text)
         list.append({named.first(), named.value(1), {}, parts.first().toInt(), false, at.value(1, "-1").toInt()});
     }
     return list;
-}
-
-QString textOf(const QVector<TListEntry> &list)
-{
-    QStringList out;
-    for (const TListEntry &e : list)
-        out << QStringLiteral("%1:%2").arg(e.parent).arg(e.name) + (e.file.isEmpty() ? QString() : "=" + e.file);
-    return out.join(' ');
 }
 
 } // namespace
@@ -127,40 +120,32 @@ private slots:
     // of what both changed, every other change of both.
     void clashesTakeThisCopysSide()
     {
-        const QString base = "0:G 1:A 1:B 0:T=t 0:U";
-        const struct { const char *mine, *theirs, *merged; QVector<int> held; TListMerge::Outcome outcome; } rows[] = {
-            // Both renamed one entry; theirs' other changes stay.
-            {"0:G@0 1:A@1 1:B@2 0:Tm=t@3 0:U@4", "0:G 1:At 0:Tt=t 0:U 0:N", "0:G 1:At 0:Tm=t 0:U 0:N", {},
-             TListMerge::BothChanged},
-            // Each changed another member of one entry.
-            {"0:G@0 1:A@1 1:B@2 0:Tm=t@3 0:U@4", "0:G 1:A 1:B 0:T=t2 0:U", "0:G 1:A 1:B 0:Tm=t2 0:U", {},
-             TListMerge::BothChanged},
-            // Removed by one, renamed by the other.
-            {"0:G@0 1:A@1 1:B@2 0:Tm=t@3 0:U@4", "0:G 1:At 1:B 0:U", "0:G 1:At 1:B 0:Tm=t 0:U", {},
-             TListMerge::BothChanged},
-            {"0:G@0 1:A@1 1:B@2 0:U@4", "0:G 1:At 1:B 0:Tt=t 0:U", "0:G 1:At 1:B 0:U", {}, TListMerge::BothChanged},
+        const QString base = "0:G 1:A 1:B 0:T=t 0:U", renamedT = "0:G@0 1:A@1 1:B@2 0:Tm=t@3 0:U@4";
+        const struct { QString mine; const char *theirs, *merged; QVector<int> held; } rows[] = {
+            // Both renamed one entry; each changed another member of it;
+            // removed by one, renamed by the other.
+            {renamedT, "0:G 1:At 0:Tt=t 0:U 0:N", "0:G 1:At 0:Tm=t 0:U 0:N", {}},
+            {renamedT, "0:G 1:A 1:B 0:T=t2 0:U", "0:G 1:A 1:B 0:Tm=t2 0:U", {}},
+            {renamedT, "0:G 1:At 1:B 0:U", "0:G 1:At 1:B 0:Tm=t 0:U", {}},
+            {"0:G@0 1:A@1 1:B@2 0:U@4", "0:G 1:At 1:B 0:Tt=t 0:U", "0:G 1:At 1:B 0:U", {}},
             // Removed by one where the other added below it: the entries
             // above the new one stay, the rest stays removed.
-            {"0:G@0 1:A@1 2:X 1:B@2 0:T=t@3 0:U@4", "0:T=t 0:Ut", "0:G 1:A 2:X 0:T=t 0:Ut", {},
-             TListMerge::BothChanged},
-            {"0:T=t@3 0:U@4", "0:G 1:A 1:B 1:Y 0:Tt=t 0:U", "0:G 1:Y 0:Tt=t 0:U", {}, TListMerge::BothChanged},
-            // One parent's entries ordered differently by both.
-            {"0:U@4 0:G@0 2:A@1 2:B@2 0:T=t@3", "0:T=t 0:G 2:At 2:B 0:U", "0:U 0:G 2:At 2:B 0:T=t", {},
-             TListMerge::BothChanged},
-            // Each put an entry below the other's.
-            {"0:T=t@3 1:G@0 2:A@1 2:B@2 0:U@4", "0:G 1:At 1:B 1:T=t 0:U", "0:T=t 1:G 2:At 2:B 0:U", {},
-             TListMerge::BothChanged},
+            {"0:G@0 1:A@1 2:X 1:B@2 0:T=t@3 0:U@4", "0:T=t 0:Ut", "0:G 1:A 2:X 0:T=t 0:Ut", {}},
+            {"0:T=t@3 0:U@4", "0:G 1:A 1:B 1:Y 0:Tt=t 0:U", "0:G 1:Y 0:Tt=t 0:U", {}},
+            // One parent's entries ordered differently by both; each put an
+            // entry below the other's.
+            {"0:U@4 0:G@0 2:A@1 2:B@2 0:T=t@3", "0:T=t 0:G 2:At 2:B 0:U", "0:U 0:G 2:At 2:B 0:T=t", {}},
+            {"0:T=t@3 1:G@0 2:A@1 2:B@2 0:U@4", "0:G 1:At 1:B 1:T=t 0:U", "0:T=t 1:G 2:At 2:B 0:U", {}},
             // The other removed the entry this copy stands on.
-            {"0:G@0 1:A@1 1:B@2 0:Tm=t@3 0:U@4", "0:G 1:A 0:T=t 0:Ut", "0:G 1:A 1:B 0:Tm=t 0:Ut", {0, 2},
-             TListMerge::HeldRemoved},
+            {renamedT, "0:G 1:A 0:T=t 0:Ut", "0:G 1:A 1:B 0:Tm=t 0:Ut", {0, 2}},
         };
         for (const auto &row : rows) {
             QVector<TListEntry> before = entriesOf(base);
             for (int i = 0; i < before.size(); ++i)
                 before[i].origin = i;
             const TListMerge merge = mergeListEntries(before, entriesOf(row.mine), entriesOf(row.theirs), row.held);
-            QCOMPARE(merge.outcome, row.outcome);
-            QCOMPARE(textOf(merge.merged), QString(row.merged));
+            QCOMPARE(merge.outcome, row.held.isEmpty() ? TListMerge::BothChanged : TListMerge::HeldRemoved);
+            QCOMPARE(shape(merge.merged).join(' '), QString(row.merged));
         }
     }
 
@@ -201,35 +186,26 @@ private slots:
                 inMine.insert(e.name);
             for (const TListEntry &e : theirs)
                 inTheirs.insert(e.name);
-            if (merge.outcome != TListMerge::Merged) {
-                QVERIFY2(mineEdits > 0 && theirEdits > 0 && !addsOnly, qPrintable(what));
-                QVERIFY2(!renamesOnly || mineRenamed.intersects(theirRenamed), qPrintable(what));
-                // This copy's side of a clash: a tree in pre-order of
-                // entries either has, with all that mine has anew and all
-                // that both have.
-                QCOMPARE(merge.fromMine.size(), merge.merged.size());
-                for (int i = 0; i < merge.merged.size(); ++i) {
-                    const QString &name = merge.merged.at(i).name;
-                    QVERIFY2(merge.merged.at(i).parent >= 0 && merge.merged.at(i).parent <= i, qPrintable(what));
-                    QVERIFY2(!got.contains(name) && (inMine.contains(name) || inTheirs.contains(name)), qPrintable(what));
-                    got.insert(name);
-                }
-                for (const QString &name : qAsConst(inMine))
-                    QVERIFY2(got.contains(name) || (inBase.contains(name) && !inTheirs.contains(name)),
-                             qPrintable(what + " lost " + name));
-                continue;
-            }
-            for (const QString &name : qAsConst(inMine))
-                if (inTheirs.contains(name) || !inBase.contains(name))
-                    want.insert(name);
-            for (const QString &name : qAsConst(inTheirs))
-                if (!inBase.contains(name))
-                    want.insert(name);
             QCOMPARE(merge.fromMine.size(), merge.merged.size());
             for (int i = 0; i < merge.merged.size(); ++i) {
                 QVERIFY2(merge.merged.at(i).parent >= 0 && merge.merged.at(i).parent <= i, qPrintable(what));
                 got.insert(merge.merged.at(i).name);
             }
+            for (const QString &name : qAsConst(inMine))
+                if (inTheirs.contains(name) || !inBase.contains(name))
+                    want.insert(name);
+            if (merge.outcome != TListMerge::Merged) {
+                QVERIFY2(mineEdits > 0 && theirEdits > 0 && !addsOnly, qPrintable(what));
+                QVERIFY2(!renamesOnly || mineRenamed.intersects(theirRenamed), qPrintable(what));
+                // This copy's side of a clash: all that mine has anew and
+                // all that both have, and only what either has.
+                QVERIFY2(got.size() == merge.merged.size() && got.contains(want) && (inMine + inTheirs).contains(got),
+                         qPrintable(what));
+                continue;
+            }
+            for (const QString &name : qAsConst(inTheirs))
+                if (!inBase.contains(name))
+                    want.insert(name);
             QVERIFY2(got == want && got.size() == merge.merged.size(), qPrintable(what));
             if (mineEdits == 0)
                 QVERIFY2(shape(merge.merged) == shape(theirs), qPrintable(what));

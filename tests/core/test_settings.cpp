@@ -120,27 +120,25 @@ private slots:
     // reads as what it holds.
     void damagedVariantsReadAsTheDefault_data()
     {
-        QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QString>("value");
-        QTest::newRow("a list of billions") << QByteArray("[Main]\nStyle=@Variant(\\0\\0\\0\\tf\\0\\0\\0\\n)") << "";
-        QTest::newRow("in the hot-key file")
-            << QByteArray("[HotKeyMain]\nStyle=@Variant(\\0\\0\\0\\tf\\0\\0\\0\\n)") << "";
+        QTest::addColumn<QString>("read");
+        QTest::newRow("a list of billions") << "@Variant(\\0\\0\\0\\tf\\0\\0\\0\\n)" << "Fusion";
         QTest::newRow("nested in a list")
-            << QByteArray("[Main]\nStyle=@Variant(\\0\\0\\0\\t\\0\\0\\0\\x1\\0\\0\\0\\t\\x7f\\xff\\xff\\xff)") << "";
-        QTest::newRow("a text list") << QByteArray("[Main]\nStyle=@Variant(\\0\\0\\0\\v\\x7f\\xff\\xff\\xff)") << "";
-        QTest::newRow("a map") << QByteArray("[Main]\nStyle=@Variant(\\0\\0\\0\\b\\0\\0\\0\\x1)") << "";
-        QTest::newRow("a date-time's list")
-            << QByteArray("[Main]\nStyle=@DateTime(\\0\\0\\0\\t\\0\\x7f\\xff\\xff\\xff)") << "";
-        QTest::newRow("cut short") << QByteArray("[Main]\nStyle=@Variant(\\0\\0\\0\\x2\\0)") << "";
-        QTest::newRow("a text") << QByteArray("[Main]\nStyle=@Variant(\\0\\0\\0\\n\\0\\0\\0\\x2\\0x)") << "x";
+            << "@Variant(\\0\\0\\0\\t\\0\\0\\0\\x1\\0\\0\\0\\t\\x7f\\xff\\xff\\xff)" << "Fusion";
+        QTest::newRow("a text list") << "@Variant(\\0\\0\\0\\v\\x7f\\xff\\xff\\xff)" << "Fusion";
+        QTest::newRow("a map") << "@Variant(\\0\\0\\0\\b\\0\\0\\0\\x1)" << "Fusion";
+        QTest::newRow("a date-time's list") << "@DateTime(\\0\\0\\0\\t\\0\\x7f\\xff\\xff\\xff)" << "Fusion";
+        QTest::newRow("cut short") << "@Variant(\\0\\0\\0\\x2\\0)" << "Fusion";
+        QTest::newRow("a text") << "@Variant(\\0\\0\\0\\n\\0\\0\\0\\x2\\0x)" << "x";
     }
     void damagedVariantsReadAsTheDefault()
     {
-        QFETCH(QByteArray, text);
         QFETCH(QString, value);
-        const TSettings s(writeIni(text));
-        const QString key = text.startsWith("[Main]") ? "/Main/Style" : "/HotKeyMain/Style";
-        QCOMPARE(s.readString(key, QStringLiteral("Fusion")), value.isEmpty() ? QStringLiteral("Fusion") : value);
+        QFETCH(QString, read);
+        for (const QString &group : {QStringLiteral("Main"), QStringLiteral("HotKeyMain")}) {
+            const TSettings s(writeIni(QStringLiteral("[%1]\nStyle=%2").arg(group, value).toUtf8()));
+            QCOMPARE(s.readString("/" + group + "/Style", QStringLiteral("Fusion")), read);
+        }
     }
 
     // A value holding a comma is read as the INI reader splits the file's

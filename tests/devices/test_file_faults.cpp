@@ -360,8 +360,7 @@ private slots:
                     QVERIFY2(run(ids.first) == writes, qPrintable(QStringLiteral("%1 %2 %3: %4").arg(
                         name, shape.first, format, failure())));
                     QCOMPARE(chipContents(families[0]), writes ? data : before);
-                    if (!writes)
-                        QCOMPARE(fake->requests().size(), 0);
+                    QCOMPARE(fake->requests().isEmpty(), !writes);
                     if (*format == 'b')
                         QVERIFY2(failure().contains(T(HEX_TEXT_AS_RAW).arg(file, "BIN")), qPrintable(failure()));
                 }

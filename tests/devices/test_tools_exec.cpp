@@ -633,7 +633,6 @@ private slots:
         QVERIFY(!showStoredResult(own, other));
         QSignalSpy spy(own, &TFormToolsCounter::signalChangedCmdParam);
         own->findChildren<TWgtEditDecDef *>().at(1)->setValue(4);   // the limit
-        // An edit of the limit stores the limit alone.
         QCOMPARE(spy.last().first().value<TData>(), (TData{{REC_ID_CMD, 5}, {COUNTER_LIMIT, 4}}));
         TData ran = counter;
         ran.insert(COUNTER_VALUE, 3);

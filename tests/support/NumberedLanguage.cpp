@@ -30,31 +30,6 @@ const QHash<int, int> &placeholderCounts()
     return counts;
 }
 
-// The numbers with their units (volts, milliamperes, hertz to gigahertz,
-// bytes to terabytes: messages 647 to 657), as the English file gives them,
-// so that the tests see "100 KHz" and "5.0 V" where a number is shown and
-// the forms tell list items apart by them.
-const QHash<int, QString> &unitTexts()
-{
-    static const QHash<int, QString> texts = [] {
-        QHash<int, QString> t;
-        QFile file(QStringLiteral(VELKOR_SOURCE_DIR "/runtime/language/eng.lng"));
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-            return t;
-        int number = 0;
-        while (!file.atEnd()) {
-            const QString line = QString::fromUtf8(file.readLine()).remove(QLatin1Char('\n'));
-            if (line.startsWith(QLatin1Char('#')))
-                continue;
-            if (number >= 647 && number <= 657)
-                t.insert(number, line);
-            ++number;
-        }
-        return t;
-    }();
-    return texts;
-}
-
 bool loadTable(QString (*text)(int), const QHash<int, QString> &asTheyStand = {})
 {
     QTemporaryDir dir;
@@ -63,10 +38,15 @@ bool loadTable(QString (*text)(int), const QHash<int, QString> &asTheyStand = {}
     QFile file(dir.filePath(QStringLiteral("numbered.lng")));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
         return false;
+    // The numbers with their units (647 to 657: volts to gigahertz and
+    // terabytes) as the English file gives them, so that the tests see
+    // "100 KHz" where a number is shown and the forms tell list items apart.
+    TLang english;
+    english.load(QStringLiteral(VELKOR_SOURCE_DIR "/runtime/language/eng.lng"));
     {
         QTextStream out(&file);
         for (int i = 0; i < 1000; ++i)
-            out << asTheyStand.value(i, unitTexts().value(i, text(i))) << '\n';
+            out << asTheyStand.value(i, i >= 647 && i <= 657 ? english.text(i) : text(i)) << '\n';
     }
     file.close();
     lang.load(file.fileName());

@@ -2,8 +2,7 @@
 // The refusal of a command as the run and the command list show it, built
 // the way the program builds it: 'Command "<name>": <field>: <reason>',
 // the field named as the command's form labels the key (the program's own
-// table, devices/field_labels.h); a record's own key names no field. A key
-// of the device's description keeps its name.
+// table, devices/field_labels.h); a record's own key names no field.
 
 #include "core/TLang.h"
 #include "devices/check_messages.h"
@@ -16,9 +15,4 @@ inline QString refusalText(const QString &name, const QString &code, const QStri
     const QString field = fieldlabel::name(code, key);
     return field.isEmpty() ? lang.text(checkmsg::REFUSED_UNNAMED).arg(name, reason)
                            : lang.text(checkmsg::REFUSED).arg(name, field, reason);
-}
-
-inline QString describedRefusalText(const QString &name, const QString &key, const QString &reason)
-{
-    return lang.text(checkmsg::REFUSED).arg(name, key, reason);
 }

@@ -481,9 +481,8 @@ private slots:
     // Two copies change one catalogue: changes of different rows merge
     // without a question; where both changed one row (edited, removed,
     // moved) the save asks: No keeps the other's file, Yes writes the merge
-    // with this copy's side of the clash, which the other copy's next save
-    // takes in. Edit keeps the
-    // members of a row that the dialog does not show.
+    // with this copy's side of the clash. The other copy's next save takes
+    // it in. Edit keeps the members of a row that the dialog does not show.
     void twoCopiesOfOneCatalogue()
     {
         using Op = std::function<void(TDialogSelectPrjList &)>;
@@ -499,17 +498,17 @@ private slots:
         // catalogue now (another program wrote it).
         const auto noList = Op([this](TDialogSelectPrjList &) { QVERIFY(writeAll(root.path() + "/shared.lpl", "{\"list\": 5}")); });
         const auto editAndRemove = Op([=](TDialogSelectPrjList &d) { edit(1, "B3")(d), remove(0)(d); });
-        // After No, Yes writes the merge with this copy's side of the clash
-        // (over a file that is no catalogue, this copy's rows).
-        const struct { Op theirs, mine; QVector<TCatalogueRow> merged; int asked; QVector<TCatalogueRow> yes; } rows[] = {
-            {nullptr, edit(1, "B2"), {{"A", "a.lst"}, {"B2", "b.lst"}, {"C", "c.lst"}}, 0, {}},
-            {remove(0), edit(2, "C2"), {{"B", "b.lst"}, {"C2", "c.lst"}}, 0, {}},
-            {toTop(2), edit(1, "B2"), {{"C", "c.lst"}, {"A", "a.lst"}, {"B2", "b.lst"}}, 0, {}},
-            {remove(1), edit(1, "B2"), {}, MSG_LIST_CHANGED_ASK, {{"A", "a.lst"}, {"B2", "b.lst"}, {"C", "c.lst"}}},
-            {editAndRemove, edit(1, "B2"), {}, MSG_LIST_CHANGED_ASK, {{"B2", "b.lst"}, {"C", "c.lst"}}},
-            {edit(1, "B3"), remove(1), {}, MSG_LIST_CHANGED_ASK, {{"A", "a.lst"}, {"C", "c.lst"}}},
-            {toTop(2), edit(2, "C2"), {}, MSG_LIST_CHANGED_ASK, {{"C2", "c.lst"}, {"A", "a.lst"}, {"B", "b.lst"}}},
-            {noList, edit(2, "C2"), {}, MSG_LIST_UNREADABLE_ASK, {{"A", "a.lst"}, {"B", "b.lst"}, {"C2", "c.lst"}}},
+        // merged: after Yes where the save asks (over a file that is no
+        // catalogue, this copy's rows).
+        const struct { Op theirs, mine; QVector<TCatalogueRow> merged; int asked; } rows[] = {
+            {nullptr, edit(1, "B2"), {{"A", "a.lst"}, {"B2", "b.lst"}, {"C", "c.lst"}}, 0},
+            {remove(0), edit(2, "C2"), {{"B", "b.lst"}, {"C2", "c.lst"}}, 0},
+            {toTop(2), edit(1, "B2"), {{"C", "c.lst"}, {"A", "a.lst"}, {"B2", "b.lst"}}, 0},
+            {remove(1), edit(1, "B2"), {{"A", "a.lst"}, {"B2", "b.lst"}, {"C", "c.lst"}}, MSG_LIST_CHANGED_ASK},
+            {editAndRemove, edit(1, "B2"), {{"B2", "b.lst"}, {"C", "c.lst"}}, MSG_LIST_CHANGED_ASK},
+            {edit(1, "B3"), remove(1), {{"A", "a.lst"}, {"C", "c.lst"}}, MSG_LIST_CHANGED_ASK},
+            {toTop(2), edit(2, "C2"), {{"C2", "c.lst"}, {"A", "a.lst"}, {"B", "b.lst"}}, MSG_LIST_CHANGED_ASK},
+            {noList, edit(2, "C2"), {{"A", "a.lst"}, {"B", "b.lst"}, {"C2", "c.lst"}}, MSG_LIST_UNREADABLE_ASK},
         };
         appData.confirmProjectsListDelete = false;
         const QString cat = root.path() + "/shared.lpl";
@@ -525,34 +524,30 @@ private slots:
             const QByteArray written = readAll(cat);
             row.mine(mine);
             QString asked;
-            if (row.merged.isEmpty())
+            if (row.asked)
                 answerBox(false, nullptr, &asked);
-            QCOMPARE(mine.saveCatalogue(cat), !row.merged.isEmpty());
+            QCOMPARE(mine.saveCatalogue(cat), !row.asked);
             finishModalAnswers();
-            if (row.merged.isEmpty()) {
+            if (row.asked) {
                 QCOMPARE(asked, NumberedLanguage::text(row.asked));
                 QCOMPARE(readAll(cat), written);
                 answerBox(true);
                 QVERIFY(mine.saveCatalogue(cat));
                 finishModalAnswers();
-                QVector<TCatalogueRow> read;
-                QVERIFY(parseCatalogue(readAll(cat), &read));
-                QCOMPARE(read, row.yes);
-                QCOMPARE(tableRows(mine.findChild<QTableWidget *>()), row.yes);
-                // The other copy's next change merges in what this one wrote.
-                auto *table = theirs.findChild<QTableWidget *>();
-                table->insertRow(table->rowCount());
-                table->setItem(table->rowCount() - 1, 0, new QTableWidgetItem("D"));
-                table->setItem(table->rowCount() - 1, 1, new QTableWidgetItem("d.lst"));
-                QVERIFY(theirs.saveCatalogue(cat));
-                QCOMPARE(tableRows(table), row.yes + QVector<TCatalogueRow>({{"D", "d.lst"}}));
-                continue;
             }
             QVector<TCatalogueRow> read;
             QVERIFY(parseCatalogue(readAll(cat), &read));
             QCOMPARE(read, row.merged);
             QCOMPARE(tableRows(mine.findChild<QTableWidget *>()), row.merged);
-            QVERIFY2(readAll(cat).contains("\"file\": \"b.lst\", \"pin\": 1}"), readAll(cat).constData());
+            QVERIFY2(readAll(cat).contains("\"file\": \"b.lst\", \"pin\": 1}") == readAll(cat).contains("b.lst"),
+                     readAll(cat).constData());
+            // The other copy's next change merges in what this one wrote.
+            auto *table = theirs.findChild<QTableWidget *>();
+            table->insertRow(table->rowCount());
+            table->setItem(table->rowCount() - 1, 0, new QTableWidgetItem("D"));
+            table->setItem(table->rowCount() - 1, 1, new QTableWidgetItem("d.lst"));
+            QVERIFY(theirs.saveCatalogue(cat));
+            QCOMPARE(tableRows(table), row.merged + QVector<TCatalogueRow>({{"D", "d.lst"}}));
         }
     }
 

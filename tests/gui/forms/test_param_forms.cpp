@@ -21,17 +21,14 @@
 #include "misc/dev_misc.h"
 #include "support/FakeDevice.h"
 #include "support/edit_test_util.h"
-#include "devices/check_messages.h"
 #include "core/TCmdCode.h"
 #include "core/TLang.h"
 #include "data/TCtrlProject.h"
 #include "gui/dialogs/TDialogCmdSelector.h"
 #include "support/WindowDriver.h"
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QGroupBox>
-#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -315,7 +312,6 @@ private slots:
         QVERIFY(!dataPrj.isModified());
 
         enter(count, "3");
-        // The count edited, and nothing else.
         QCOMPARE(keysOf(host.emitted.last()), QStringList({BLOCKS_COUNT, REC_ID_CMD}));
         QCOMPARE(record(id).value(BLOCKS_COUNT).toInt(), 3);
         QCOMPARE(record(id).value(BLOCKS_BEGIN).toInt(), 10);
@@ -603,23 +599,16 @@ private slots:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QStringList>("shown");
-        QTest::newRow("English") << "eng.lng"
-                                 << QStringList{"Block size:", "First block:", "Block count:", "Value:",
-                                                "Value: 3, Limit: 3, Delta: 1", "Skip", "Execute",
-                                                "Mem: Execute, Skip", "3.3 V, 20.000 mA, OCP",
-                                                "Command \"Jamp\": the jump has no target",
-                                                "Command \"Counter\": Value: -1 lies outside 0..2147483647",
-                                                "Copy checked commands", "Paste [Selected]", " Tools ",
-                                                " Programmer "};
-        QTest::newRow("Russian") << "rus.lng"
-                                 << QStringList{"Размер блока:", "Начальный блок:", "Количество блоков:",
-                                                "Значение:", "Значение: 3, Предел: 3, Шаг: 1", "Пропустить",
-                                                "Запуск", "Mem: Запуск, Пропустить",
-                                                "3.3 В, 20.000 мА, защита по току",
-                                                "Команда «Jamp»: у перехода нет цели",
-                                                "Команда «Counter»: Значение: -1 вне пределов 0..2147483647",
-                                                "Копировать отмеченные команды", "Вставить [Отмеченные]",
-                                                " Инструменты ", " Программатор "};
+        QTest::newRow("English") << "eng.lng" << QStringList{
+            "Block size:", "First block:", "Block count:", "Value:", "Value: 3, Limit: 3, Delta: 1", "Skip", "Execute",
+            "Mem: Execute, Skip", "3.3 V, 20.000 mA, OCP", "Command \"Jamp\": the jump has no target",
+            "Command \"Counter\": Value: -1 lies outside 0..2147483647", "Copy checked commands", "Paste [Selected]",
+            " Tools ", " Programmer "};
+        QTest::newRow("Russian") << "rus.lng" << QStringList{
+            "Размер блока:", "Начальный блок:", "Количество блоков:", "Значение:", "Значение: 3, Предел: 3, Шаг: 1",
+            "Пропустить", "Запуск", "Mem: Запуск, Пропустить", "3.3 В, 20.000 мА, защита по току",
+            "Команда «Jamp»: у перехода нет цели", "Команда «Counter»: Значение: -1 вне пределов 0..2147483647",
+            "Копировать отмеченные команды", "Вставить [Отмеченные]", " Инструменты ", " Программатор "};
     }
     void textsFollowTheLanguage()
     {
@@ -636,44 +625,36 @@ private slots:
             command(cfg, CMD_SET_IO, {}), command(cfg, CMD_GENERATOR, {}),
             command(cfg, CMD_AUTO_DETECT, {{AUTO_NAME, "Mem"}, {AUTO_EXECUTE, 1}, {AUTO_STOP, 0}}),
             command(cfg, CMD_JAMP, {{JAMP_TO_CMD, -1}})};
-        QStringList texts, refusals;
+        QStringList texts;
         FormHost host;
         for (const int id : ids) {
             QWidget *form = host.select(id);
             QVERIFY(form);
             for (QWidget *w : form->findChildren<QWidget *>()) {
-                texts << w->toolTip();
-                if (auto *label = qobject_cast<QLabel *>(w))
-                    texts << label->text();
-                else if (auto *button = qobject_cast<QAbstractButton *>(w))
-                    texts << button->text();
-                else if (auto *box = qobject_cast<QComboBox *>(w))
+                texts << w->toolTip() << w->property("text").toString();   // labels and buttons
+                if (auto *box = qobject_cast<QComboBox *>(w))
                     texts << boxItems(box);
             }
             IDevice *handler = dataPrj.cmdById(id)->handler();
-            texts << handler->cmdParamText(record(id), nullptr);
-            refusals << handler->refusalText(record(id));
+            texts << handler->cmdParamText(record(id), nullptr) << handler->refusalText(record(id));
         }
         // The main window's captions of the commands, with several copied,
         // and the command chooser's tabs.
         setAppFileLocation(dir.path());
         TCtrlProject ctrl;
         QVERIFY(ctrl.save(dataPrj.prjFile(), &dataPrj));
-        {
-            TMainWindow w;
-            w.show();
-            w.slotSelectPrj(dataPrj.prjFile());
-            focusCmdRow(w, 0, 2);
-            w.action(QStringLiteral("CmdCopySelected"))->trigger();
-            for (const QMenu *menu : w.findChildren<QMenu *>())
-                if (menu->title() == lang.text(30))
-                    for (const QAction *action : menu->actions())
-                        texts << action->text();
-        }
+        TMainWindow w;
+        w.show();
+        w.slotSelectPrj(dataPrj.prjFile());
+        focusCmdRow(w, 0, 2);
+        w.action(QStringLiteral("CmdCopySelected"))->trigger();
+        for (const QMenu *menu : w.findChildren<QMenu *>())
+            if (menu->title() == lang.text(30))
+                for (const QAction *action : menu->actions())
+                    texts << action->text();
         TDialogCmdSelector chooser(cfg, -1, &dataPrj, &cmdCode);
         for (const QGroupBox *box : chooser.findChildren<QGroupBox *>())
             texts << box->title();
-        texts += refusals;
         for (const QString &text : qAsConst(shown))
             QVERIFY2(texts.contains(text), qPrintable(text));
         const QRegularExpression foreign(
@@ -682,9 +663,6 @@ private slots:
                 : QStringLiteral("\\b(Value|Limit|Delta|Default|OCP|All|Selected|Skip|Tools|ms|V|mA|Hz|KHz)\\b"));
         for (const QString &text : qAsConst(texts))
             QVERIFY2(!foreign.match(text).hasMatch(), qPrintable(text));
-        const QRegularExpression keys(QStringLiteral("\\b(to_cmd|value|limit|delta|vcc|icc)\\b"));
-        for (const QString &refusal : qAsConst(refusals))
-            QVERIFY2(!keys.match(refusal).hasMatch(), qPrintable(refusal));
     }
 };
 

@@ -188,7 +188,7 @@ private slots:
     // other wrote meanwhile, entry by entry, and shows it; where both changed
     // the same place, or the other removed the entry this copy stands on,
     // it asks: No keeps the other's file, Yes writes the merge with this
-    // copy's side of the clash, which the other copy's next save takes in.
+    // copy's side of the clash. The other copy's next save takes it in.
     void mergingAnotherCopysList()
     {
         using Op = std::function<void(TWgtPrjList &)>;
@@ -203,24 +203,25 @@ private slots:
         // Entries in pre-order: 0 Boards, 1 Board A, 2 Board B, 3 Tools.
         // The question: 595 both changed one entry, 608 the other removed
         // the one this copy stands on.
-        // The copy that wrote first, as in the issue: its other changes stay
-        // when this copy's Yes takes its own side of the entry both renamed.
         const auto renamesAndRemoval = Op([&](TWgtPrjList &l) {
             rename(3, "Tools B")(l), rename(2, "Board 2")(l), remove(1)(l), add(2, "New B", false)(l);
         });
-        // After No, Yes writes the merge with this copy's side of the clash.
-        const struct { Op theirs, mine; int stand; QStringList merged; int asked; QStringList yes; } rows[] = {
-            {add(3, "New B", false), rename(2, "Board 2"), -1, {"Boards+", " Board A", " Board 2", "Tools", "New B"}, 0, {}},
-            {remove(2), add(1, "Sub", true), -1, {"Boards+", " Board A", "  Sub", "Tools"}, 0, {}},
-            {toolsToTop, rename(1, "Board 1"), -1, {"Tools", "Boards+", " Board 1", " Board B"}, 0, {}},
-            {rename(0, "Cards"), rename(1, "Board 1"), -1, {"Cards+", " Board 1", " Board B", "Tools"}, 0, {}},
-            {remove(0), add(1, "Sub", true), -1, {}, MSG_LIST_CHANGED_ASK, {"Boards+", " Board A", "  Sub", "Tools"}},
-            {rename(3, "Tools B"), rename(3, "Tools A"), -1, {}, MSG_LIST_CHANGED_ASK, {"Boards+", " Board A", " Board B", "Tools A"}},
-            {renamesAndRemoval, rename(3, "Tools A"), -1, {}, MSG_LIST_CHANGED_ASK, {"Boards+", " Board 2", "Tools A", "New B"}},
-            {remove(3), rename(3, "Tools A"), -1, {}, MSG_LIST_CHANGED_ASK, {"Boards+", " Board A", " Board B", "Tools A"}},
-            {rename(3, "Tools B"), remove(3), -1, {}, MSG_LIST_CHANGED_ASK, {"Boards+", " Board A", " Board B"}},
-            {toolsToTop, rename(3, "Tools A"), -1, {}, MSG_LIST_CHANGED_ASK, {"Tools A", "Boards+", " Board A", " Board B"}},
-            {remove(1), rename(3, "T2"), 1, {}, MSG_LIST_HELD_REMOVED_ASK, {"Boards+", " Board A", " Board B", "T2"}},
+        // merged: after Yes where the save asks.
+        const struct { Op theirs, mine; int stand; QStringList merged; int asked; } rows[] = {
+            {add(3, "New B", false), rename(2, "Board 2"), -1, {"Boards+", " Board A", " Board 2", "Tools", "New B"}, 0},
+            {remove(2), add(1, "Sub", true), -1, {"Boards+", " Board A", "  Sub", "Tools"}, 0},
+            {toolsToTop, rename(1, "Board 1"), -1, {"Tools", "Boards+", " Board 1", " Board B"}, 0},
+            {rename(0, "Cards"), rename(1, "Board 1"), -1, {"Cards+", " Board 1", " Board B", "Tools"}, 0},
+            {remove(0), add(1, "Sub", true), -1, {"Boards+", " Board A", "  Sub", "Tools"}, MSG_LIST_CHANGED_ASK},
+            {rename(3, "Tools B"), rename(3, "Tools A"), -1, {"Boards+", " Board A", " Board B", "Tools A"},
+             MSG_LIST_CHANGED_ASK},
+            // The other copy's other changes stay.
+            {renamesAndRemoval, rename(3, "Tools A"), -1, {"Boards+", " Board 2", "Tools A", "New B"},
+             MSG_LIST_CHANGED_ASK},
+            {remove(3), rename(3, "Tools A"), -1, {"Boards+", " Board A", " Board B", "Tools A"}, MSG_LIST_CHANGED_ASK},
+            {rename(3, "Tools B"), remove(3), -1, {"Boards+", " Board A", " Board B"}, MSG_LIST_CHANGED_ASK},
+            {toolsToTop, rename(3, "Tools A"), -1, {"Tools A", "Boards+", " Board A", " Board B"}, MSG_LIST_CHANGED_ASK},
+            {remove(1), rename(3, "T2"), 1, {"Boards+", " Board A", " Board B", "T2"}, MSG_LIST_HELD_REMOVED_ASK},
         };
         const QString file = path("shared.lst");
         for (const auto &row : rows) {
@@ -235,11 +236,11 @@ private slots:
             if (row.stand >= 0)
                 mine.setCurrentIndex(row.stand);
             QString asked;
-            if (row.merged.isEmpty())
+            if (row.asked)
                 answerBox(false, nullptr, &asked);
-            QCOMPARE(mine.saveList(), !row.merged.isEmpty());
+            QCOMPARE(mine.saveList(), !row.asked);
             finishModalAnswers();
-            if (row.merged.isEmpty()) {
+            if (row.asked) {
                 QString question = lang.text(row.asked).replace("\\n", "\n");
                 question = row.asked == MSG_LIST_HELD_REMOVED_ASK ? question.arg(file, "Board A") : question.arg(file);
                 QCOMPARE(asked, question);
@@ -248,21 +249,16 @@ private slots:
                 answerBox(true);
                 QVERIFY(mine.saveList());
                 finishModalAnswers();
-                QCOMPARE(shape(mine.tree()), row.yes);
-                TWgtPrjList back;
-                QVERIFY(back.load("C", file, 0));
-                QCOMPARE(shape(back.tree()), row.yes);
-                // The other copy's next change merges in what this one wrote.
-                theirs.setCurrentIndex(0);
-                theirs.tree()->addTopLevelItem(new QTreeWidgetItem(QStringList{"Later"}));
-                QVERIFY(theirs.saveList());
-                QCOMPARE(shape(theirs.tree()), row.yes + QStringList{"Later"});
-                continue;
             }
             TWgtPrjList back;
             QVERIFY(back.load("C", file, 0));
             QCOMPARE(shape(back.tree()), row.merged);
             QCOMPARE(shape(mine.tree()), row.merged);
+            // The other copy's next change merges in what this one wrote.
+            theirs.setCurrentIndex(0);
+            theirs.tree()->addTopLevelItem(new QTreeWidgetItem(QStringList{"Later"}));
+            QVERIFY(theirs.saveList());
+            QCOMPARE(shape(theirs.tree()), row.merged + QStringList{"Later"});
         }
     }
 

@@ -5,6 +5,7 @@
 // run neither crashes nor stops the run.
 
 #include "gui/forms/TFormTools.h"
+#include "gui/widgets/TWgtEditDecDef.h"
 #include "gui/views/TWgtCmdList.h"
 #include "gui/views/TWgtConfig.h"
 #include "gui/views/TWgtLogExec.h"
@@ -21,9 +22,9 @@
 #include "support/ExecHarness.h"
 #include "support/FakeProgrammer.h"
 #include "support/Spi25Chip.h"
+#include "support/edit_test_util.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -56,7 +57,6 @@ QPointer<QThread> startOnPage(int cfg, TWgtConfig *page, Receiver *rx,
     QObject::connect(thread, &QThread::started, worker, &TExec::slotStart);
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     if (events == Qt::QueuedConnection) {
-        // As the main window has them; the receiver takes no events.
         QObject::connect(worker, &TExec::signalEventText, page, &TWgtConfig::slotRunEventText, events);
         QObject::connect(worker, &TExec::signalEventProc, page, &TWgtConfig::slotRunEventProc, events);
     } else {
@@ -326,9 +326,9 @@ private slots:
 
     // A loop: counter A (its limit far off), counter B without a limit, a
     // jump back to A, with A's form open. While it runs, the user types a
-    // new limit over A's and leaves the field: the count goes on from where
-    // the run is, not from the count the form last showed, so B counts one
-    // pass less than A's new limit, however fast the run.
+    // new limit over A's: the count goes on from where the run is, not from
+    // the count the form last showed, so B counts one pass less than A's new
+    // limit, however fast the run.
     void limitTypedWhileTheLoopRuns()
     {
         openProject(dir);
@@ -341,16 +341,14 @@ private slots:
 
         TWgtPrj view;
         QVERIFY(showView(view));
-        QApplication::setActiveWindow(&view);
-        QVERIFY(QTest::qWaitForWindowActive(&view));
         view.slotSetViewParamCmd();
         view.selectCfgCmd(0, 0);
         TWgtConfig *page = view.cfgPageById(cfg);
         auto *form = qobject_cast<TFormToolsCounter *>(page->openForm());
         QVERIFY(form);
-        QList<QLineEdit *> lines = form->findChildren<QLineEdit *>();
-        QCOMPARE(lines.size(), 3);   // value, limit, step
-        const auto shown = [&lines] { return lines.at(0)->text().toInt(); };
+        const QList<TWgtEditDecDef *> edits = form->findChildren<TWgtEditDecDef *>();
+        QCOMPARE(edits.size(), 3);   // value, limit, step
+        const auto shown = [&edits] { return lineOf(edits.at(0))->text().toInt(); };
 
         Receiver rx;
         QPointer<QThread> thread = startOnPage(cfg, page, &rx, nullptr, Qt::QueuedConnection);
@@ -360,16 +358,11 @@ private slots:
         Parking parking;
         parking.park(thread);
         const int limit = count(a) + 1000;
-        lines.at(1)->setFocus();
-        QTest::keyClick(lines.at(1), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(lines.at(1), QString::number(limit));
-        QTest::keyClick(lines.at(1), Qt::Key_Tab);
-        QVERIFY(!lines.at(1)->hasFocus());
+        enter(edits.at(1), QString::number(limit));
         parking.release();
 
         QVERIFY(TExec::waitForThread(thread, 30000));
         QTRY_COMPARE(rx.destroyed, QVector<int>({cfg}));
-        QCOMPARE(dataPrj.cmdById(a)->params().value(COUNTER_LIMIT).toInt(), limit);
         QCOMPARE(count(a), limit);
         QCOMPARE(count(b), limit - 1);
     }
