@@ -425,12 +425,15 @@ bool replaceFile(const QString &from, const QString &to, QString *error, Replace
 
 bool ownerOnlyReplaces(const QString &path)
 {
-    struct stat file {};
-    struct stat folder {};
+    // The folder is looked at only for another user's file: a check of
+    // many files of this user asks nothing more of each.
     const uid_t user = ::geteuid();
-    return ::stat(QFile::encodeName(path).constData(), &file) == 0
-           && ::stat(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &folder) == 0
-           && (folder.st_mode & S_ISVTX) && user != 0 && file.st_uid != user && folder.st_uid != user;
+    struct stat file {};
+    if (user == 0 || ::stat(QFile::encodeName(path).constData(), &file) != 0 || file.st_uid == user)
+        return false;
+    struct stat folder {};
+    return ::stat(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &folder) == 0
+           && (folder.st_mode & S_ISVTX) && folder.st_uid != user;
 }
 
 bool syncFile(int handle, QString *error)
