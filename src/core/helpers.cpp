@@ -22,7 +22,10 @@
 #include <QTextStream>
 #include <QWidget>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
+#include <cstring>
 
 // ---- Parameter getter ------------------------------------------------------
 
@@ -557,29 +560,72 @@ int textLineAt(const QByteArray &text, int at, int *lineStart)
     return line;
 }
 
+namespace {
+// Where the text is refused: "line L, column C: <what was expected>", the
+// column of the byte at `at` counted in characters.
+QString jsonErrorAt(const QByteArray &text, int at, const QString &expected)
+{
+    int lineStart = 0;
+    const int line = textLineAt(text, at, &lineStart);
+    const int lineEnd = at > lineStart && crLfAt(text, at - 1) ? at - 1 : at;
+    const int column = QString::fromUtf8(text.mid(lineStart, lineEnd - lineStart)).toUcs4().size() + 1;
+    return lang.text(MSG_JSON_AT).arg(line).arg(column).arg(expected);
+}
+
+// Where a backslash begins no escape of JSON's in a text the JSON reader
+// took (-1: nowhere). That reader takes a backslash before any byte as the
+// byte, one that is no UTF-8 too, so such a file would load as texts the
+// program writes back otherwise, or as a file that no longer loads. In a
+// text the reader took every backslash stands in a string and begins an
+// escape.
+int foreignEscapeAt(const QByteArray &text)
+{
+    const char *const begin = text.constData();
+    const char *const end = begin + text.size();
+    for (const char *at = begin; at < end;) {
+        const char *slash = static_cast<const char *>(memchr(at, '\\', size_t(end - at)));
+        if (!slash)
+            return -1;
+        const char *const escaped = slash + 1;
+        if (escaped < end && *escaped && std::strchr("\"\\/bfnrt", *escaped)) {
+            at = escaped + 1;
+            continue;
+        }
+        if (escaped < end && *escaped == 'u' && end - escaped > 4
+            && std::all_of(escaped + 1, escaped + 5, [](char c) { return isxdigit(uchar(c)) != 0; })) {
+            at = escaped + 5;
+            continue;
+        }
+        return int(escaped - begin);
+    }
+    return -1;
+}
+} // namespace
+
 bool readJsonText(const QByteArray &text, QJsonDocument *doc, QString *error)
 {
     QJsonParseError parse;
     *doc = QJsonDocument::fromJson(text, &parse);
-    if (parse.error == QJsonParseError::NoError)
-        return true;
+    if (parse.error == QJsonParseError::NoError) {
+        const int foreign = foreignEscapeAt(text);
+        if (foreign < 0)
+            return true;
+        *doc = QJsonDocument();
+        *error = jsonErrorAt(text, foreign,
+                             lang.text(MSG_JSON_EXPECTED + QJsonParseError::IllegalEscapeSequence
+                                       - QJsonParseError::UnterminatedObject));
+        return false;
+    }
     // The reader's offset lies just past the character it stopped at (past
     // the end of a text that ends too soon), but for text after the
     // document and bytes that are no UTF-8, where it is that character.
     const bool atOffset =
         parse.error == QJsonParseError::GarbageAtEnd || parse.error == QJsonParseError::IllegalUTF8String;
     const int at = qBound(0, atOffset ? parse.offset : parse.offset - 1, text.size());
-    int lineStart = 0;
-    const int line = textLineAt(text, at, &lineStart);
-    const int lineEnd = at > lineStart && crLfAt(text, at - 1) ? at - 1 : at;
-    const int column = QString::fromUtf8(text.mid(lineStart, lineEnd - lineStart)).toUcs4().size() + 1;
     const int expected = parse.error >= QJsonParseError::UnterminatedObject
                                  && parse.error <= QJsonParseError::GarbageAtEnd
                              ? MSG_JSON_EXPECTED + parse.error - QJsonParseError::UnterminatedObject
                              : -1;
-    *error = lang.text(MSG_JSON_AT)
-                 .arg(line)
-                 .arg(column)
-                 .arg(expected < 0 ? parse.errorString() : lang.text(expected));
+    *error = jsonErrorAt(text, at, expected < 0 ? parse.errorString() : lang.text(expected));
     return false;
 }

@@ -65,6 +65,10 @@ private slots:
         QTest::newRow("ends after CR LF") << QByteArray("{\"a\": 1\r\n") << 1 << 8 << 1;
         QTest::newRow("lines ended by CR") << QByteArray("{\r\"a\" 1}\r") << 2 << 5 << 2;
         QTest::newRow("more after CR") << QByteArray("{}\rx") << 2 << 1 << 14;
+        // An escape JSON does not know, which the JSON reader would take.
+        QTest::newRow("escape of a letter") << QByteArray("{\"a\":\n \"x\\q\"}") << 2 << 5 << 8;
+        QTest::newRow("escape of no UTF-8") << QByteArray("[\"\xC3\xA9\\\xFF\"]") << 1 << 5 << 8;
+        QTest::newRow("escape after escapes") << QByteArray("[\"\\\\\\u00e9\\/\\U0041\"]") << 1 << 14 << 8;
     }
     void jsonErrorsSayWhere()
     {

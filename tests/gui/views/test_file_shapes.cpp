@@ -258,6 +258,18 @@ private slots:
         refused("list", "a file twice", "{\"list\": [{\"name\": \"A\", \"file\": \"a\",\r\"file\": \"b\"}]}", 2, "file");
         refused("catalogue", "list twice", "{\"list\": [],\n\"list\": [{\"name\": \"A\"}]}", 2, "list");
         refused("catalogue", "a name twice by an escape", "{\"list\": [{\"name\": \"A\", \"n\\u0061me\": \"B\"}]}", 1, "name");
+        // An escape JSON does not know, in a member kept or read: taken, it
+        // would be written back as another text, or one no longer taken.
+        const auto foreignEscape = [](const char *reader, const char *name, const QByteArray &text, int line, int column) {
+            QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(reader, name)))
+                << reader << text << QByteArrayList()
+                << lang.text(MSG_JSON_AT).arg(line).arg(column).arg(lang.text(MSG_JSON_EXPECTED + 7));
+        };
+        foreignEscape("list", "a kept member's escape of no UTF-8",
+                      "{\r    \"version\": 1,\r    \"lisx\":\r    [\r        {\"parent\": 0, \"name\": \"A\\\xFF\"}\r    ]\r}\r",
+                      5, 34);
+        foreignEscape("project", "a kept member's escape of a letter", "{\"configurations\": [],\n \"x\": \"\\q\"}", 2, 9);
+        foreignEscape("catalogue", "a name's escape of a letter", "{\"list\": [{\"name\": \"\\A\"}]}", 1, 22);
     }
     void everyLoadedFileSavesWhatItHeld()
     {
