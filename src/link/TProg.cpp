@@ -1,5 +1,6 @@
 #include "link/TProg.h"
 
+#include "core/TLang.h"
 #include "core/TSettings.h"
 #include "core/helpers.h"
 #include "link/TProtocol.h"
@@ -14,23 +15,23 @@ struct PinType
 {
     const char *key;
     char letter;
-    const char *name;
+    int name;   // message: the letter, then what it does
 };
+
+// The names of the pin types, in the language of the interface, each
+// beginning with its letter: "-" (leave the pin as it is), then the
+// types in the order below.
+constexpr int MSG_PIN_TYPE_NAMES = 691;
 
 // In the order in which they are offered; the code of a letter is its
 // position here plus one.
 const PinType pinTypeTable[] = {
-    {"/PinType/I", 'I', "I (input)"},
-    {"/PinType/l", 'l', "l (input - pull-down)"},
-    {"/PinType/h", 'h', "h (input - pull-up)"},
-    {"/PinType/L", 'L', "L (output - low)"},
-    {"/PinType/H", 'H', "H (output - high)"},
-    {"/PinType/o", 'o', "o (output open drain - low)"},
-    {"/PinType/O", 'O', "O (output open drain - high)"},
-    {"/PinType/Z", 'Z', "Z (tri-stated)"},
+    {"/PinType/I", 'I', MSG_PIN_TYPE_NAMES + 1}, {"/PinType/l", 'l', MSG_PIN_TYPE_NAMES + 2},
+    {"/PinType/h", 'h', MSG_PIN_TYPE_NAMES + 3}, {"/PinType/L", 'L', MSG_PIN_TYPE_NAMES + 4},
+    {"/PinType/H", 'H', MSG_PIN_TYPE_NAMES + 5}, {"/PinType/o", 'o', MSG_PIN_TYPE_NAMES + 6},
+    {"/PinType/O", 'O', MSG_PIN_TYPE_NAMES + 7}, {"/PinType/Z", 'Z', MSG_PIN_TYPE_NAMES + 8},
 };
 const char noChangeLetter = '-';
-const char noChangeName[] = "- (not change)";
 
 const char pinsGroup[] = "Pins";
 const char generatorGroup[] = "Generator";
@@ -101,13 +102,9 @@ TProg::TProg(const QString &fileName)
         maxDataSize = quint16(qMin(maxData, TProtocol::MAX_PAYLOAD));
 
     typeLetters = QString(QLatin1Char(noChangeLetter));
-    typeNames = QStringList(QLatin1String(noChangeName));
-    for (const PinType &type : pinTypeTable) {
-        if (settings.readBool(QLatin1String(type.key), false)) {
+    for (const PinType &type : pinTypeTable)
+        if (settings.readBool(QLatin1String(type.key), false))
             typeLetters.append(QLatin1Char(type.letter));
-            typeNames.append(QLatin1String(type.name));
-        }
-    }
 
     generatorFreqDefault = settings.readInt(QStringLiteral("/Generator/FQ_DEF"), 100000);
     generatorDutyDefault = settings.readInt(QStringLiteral("/Generator/DT_DEF"), 50);
@@ -157,7 +154,11 @@ quint16 TProg::maxData() const
 
 QStringList TProg::pinTypes() const
 {
-    return typeNames;
+    // Named when asked, so that they follow the interface's language.
+    QStringList names;
+    for (const QChar letter : typeLetters)
+        names.append(lang.text(MSG_PIN_TYPE_NAMES + pinTypeCode(letter)));
+    return names;
 }
 
 QString TProg::pinTypeLetters() const

@@ -36,7 +36,8 @@ public:
     quint16 maxData() const;
 
     // Pin types: position 0 is "-" (leave the pin as it is), then the
-    // enabled types; letter i of pinTypeLetters() is entry i of pinTypes().
+    // enabled types; letter i of pinTypeLetters() is entry i of pinTypes(),
+    // its name in the interface's language, beginning with the letter.
     QStringList pinTypes() const;
     QString pinTypeLetters() const;
     static int pinTypeCode(QChar letter);
@@ -98,7 +99,6 @@ private:
     quint16 timeout = 1000;
     quint16 maxDataSize = 64;
     QString typeLetters;
-    QStringList typeNames;
     qint32 generatorFreqDefault = 100000;
     qint32 generatorDutyDefault = 50;
     qint32 activePinCount = 0;

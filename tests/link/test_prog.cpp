@@ -1,6 +1,7 @@
 // Programmer descriptions: every key with and without a value, pin types and
 // pins, clock and generator lists, and the accessors that read the file anew.
 
+#include "core/TLang.h"
 #include "core/TSettings.h"
 #include "link/TProg.h"
 #include "support/FakeProgrammer.h"
@@ -39,7 +40,7 @@ private slots:
         QVERIFY(s.flowControl.isEmpty());
         QCOMPARE(s.timeout, quint16(1000));
         QCOMPARE(prog.maxData(), quint16(64));
-        QCOMPARE(prog.pinTypes(), QStringList{QStringLiteral("- (not change)")});
+        QCOMPARE(prog.pinTypes().size(), 1);
         QCOMPARE(prog.pinTypeLetters(), QStringLiteral("-"));
         QCOMPARE(prog.pinCountValue(), 0);
         int a = 1, b = 1;
@@ -133,16 +134,29 @@ private slots:
         QTEST(int(prog.maxData()), "maxData");
     }
 
+    // The names in the interface's language, each beginning with its letter.
+    void pinTypesInTheirFixedOrder_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("eng") << "eng" << QStringList{"- (not change)", "I (input)", "h (input - pull-up)",
+                                                     "o (output open drain - low)", "Z (tri-stated)"};
+        QTest::newRow("rus") << "rus" << QStringList{"- (не менять)", "I (вход)", "h (вход - подтяжка к питанию)",
+                                                     "o (выход открытый сток - низкий)", "Z (третье состояние)"};
+    }
     void pinTypesInTheirFixedOrder()
     {
+        QFETCH(QString, language);
+        QFETCH(QStringList, names);
+        lang.load(QStringLiteral(VELKOR_SOURCE_DIR "/runtime/language/%1.lng").arg(language));
         const TProg prog(write(QStringLiteral("types.ini"),
                                QStringLiteral("[PinType]\nZ=1\nI=true\nh=1\nL=0\no=1\n")));
         QCOMPARE(prog.pinTypeLetters(), QStringLiteral("-IhoZ"));
-        QCOMPARE(prog.pinTypes(),
-                 (QStringList{QStringLiteral("- (not change)"), QStringLiteral("I (input)"),
-                              QStringLiteral("h (input - pull-up)"),
-                              QStringLiteral("o (output open drain - low)"),
-                              QStringLiteral("Z (tri-stated)")}));
+        QCOMPARE(prog.pinTypes(), names);
+        const TProg all(write(QStringLiteral("all.ini"), QStringLiteral("[PinType]\nI=1\nl=1\nh=1\nL=1\nH=1\no=1\nO=1\nZ=1\n")));
+        QCOMPARE(all.pinTypeLetters(), TProg::allPinTypeLetters());
+        for (int i = 0; i < all.pinTypes().size(); ++i)
+            QVERIFY(all.pinTypes().at(i).startsWith(all.pinTypeLetters().at(i) + QStringLiteral(" (")));
         const QString letters = QStringLiteral("IlhLHoOZ");
         for (int i = 0; i < letters.size(); ++i)
             QCOMPARE(TProg::pinTypeCode(letters.at(i)), i + 1);

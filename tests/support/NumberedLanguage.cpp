@@ -39,14 +39,15 @@ bool loadTable(QString (*text)(int), const QHash<int, QString> &asTheyStand = {}
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
         return false;
     // The numbers with their units (647 to 657: volts to gigahertz and
-    // terabytes) as the English file gives them, so that the tests see
+    // terabytes) and the pin types (691 to 699, each beginning with its
+    // letter) as the English file gives them, so that the tests see
     // "100 KHz" where a number is shown and the forms tell list items apart.
     TLang english;
     english.load(QStringLiteral(VELKOR_SOURCE_DIR "/runtime/language/eng.lng"));
     {
         QTextStream out(&file);
         for (int i = 0; i < 1000; ++i)
-            out << asTheyStand.value(i, i >= 647 && i <= 657 ? english.text(i) : text(i)) << '\n';
+            out << asTheyStand.value(i, (i >= 647 && i <= 657) || (i >= 691 && i <= 699) ? english.text(i) : text(i)) << '\n';
     }
     file.close();
     lang.load(file.fileName());

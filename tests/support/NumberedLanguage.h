@@ -6,7 +6,8 @@
 #include <QString>
 
 // The messages of a number with its unit (647 to 657: "%1 V", "%1 KHz")
-// read as the English file gives them in both tables.
+// and the pin types' names (691 to 699: "I (input)") read as the English
+// file gives them in both tables.
 class NumberedLanguage
 {
 public:
