@@ -80,10 +80,10 @@ QVector<bool> movedInOrder(const QVector<int> &order)
     return moved;
 }
 
-// The entry of the base that each entry of theirs is, -1 for one added:
-// the same entry under the same parent, then the same entry anywhere (moved
-// to another parent), then, among a parent's entries, one of the same name
-// or file, or the one that stood after the same entry (edited in place).
+// The entry of the base that each entry of theirs is, -1 for one the other
+// copy added, known by what it is, never by its place (list_merge.h): the
+// same entry under the same parent, then anywhere; then a project by its
+// file (and name), a group by its name; last, a group by what it holds.
 QVector<int> matchTheirs(const QVector<TListEntry> &base, const QVector<TListEntry> &theirs)
 {
     const QVector<QVector<int>> baseChildren = childrenOf(base), theirChildren = childrenOf(theirs);
@@ -96,6 +96,10 @@ QVector<int> matchTheirs(const QVector<TListEntry> &base, const QVector<TListEnt
             candidates.removeFirst();
         return candidates.isEmpty() ? -1 : candidates.takeFirst();
     };
+    const auto match = [&](int t, int b) {
+        origin[t] = b;
+        used[b] = true;
+    };
     // The same entries below a pair of entries that are one.
     std::function<void(int, int)> same = [&](int theirParent, int baseParent) {
         Candidates byContent;
@@ -104,61 +108,68 @@ QVector<int> matchTheirs(const QVector<TListEntry> &base, const QVector<TListEnt
         for (int t : theirChildren.at(theirParent + 1)) {
             const int b = origin.at(t) >= 0 ? -1 : take(byContent, contentKey(theirs.at(t)));
             if (b >= 0) {
-                origin[t] = b;
-                used[b] = true;
+                match(t, b);
                 same(t, b);
             }
         }
     };
     same(-1, -1);
-    for (bool found = true; found;) {
-        found = false;
-        Candidates anywhere;
-        for (int b = 0; b < base.size(); ++b)
+    Candidates anywhere;
+    for (int b = 0; b < base.size(); ++b)
+        if (!used.at(b))
+            anywhere[contentKey(base.at(b))].append(b);
+    for (int t = 0; t < theirs.size(); ++t) {
+        const int b = origin.at(t) >= 0 ? -1 : take(anywhere, contentKey(theirs.at(t)));
+        if (b >= 0) {
+            match(t, b);
+            same(t, b);
+        }
+    }
+    // Edited: a project by its file (and name), a group by its name.
+    QHash<QString, int> holders;
+    for (const QVector<TListEntry> *list : {&base, &theirs})
+        for (const TListEntry &e : *list)
+            if (!e.file.isEmpty())
+                ++holders[e.file];
+    const auto identity = [&holders](const TListEntry &e) {
+        if (e.file.isEmpty())
+            return QStringLiteral("g") + e.name;
+        return holders.value(e.file) > 2 ? QStringLiteral("n") + e.file + QChar(0x1f) + e.name
+                                         : QStringLiteral("f") + e.file;
+    };
+    Candidates byIdentity;
+    for (int b = 0; b < base.size(); ++b)
+        if (!used.at(b))
+            byIdentity[identity(base.at(b))].append(b);
+    for (int t = 0; t < theirs.size(); ++t) {
+        if (origin.at(t) >= 0)
+            continue;
+        QList<int> candidates;
+        for (int b : byIdentity.value(identity(theirs.at(t))))
             if (!used.at(b))
-                anywhere[contentKey(base.at(b))].append(b);
-        for (int t = 0; t < theirs.size(); ++t) {
-            const int b = origin.at(t) >= 0 ? -1 : take(anywhere, contentKey(theirs.at(t)));
-            if (b >= 0) {
-                origin[t] = b;
-                used[b] = true;
-                same(t, b);
+                candidates.append(b);
+        if (candidates.isEmpty())
+            continue;
+        const int p = parentIndex(theirs, t);
+        const int baseParent = p < 0 ? TOP : origin.at(p) >= 0 ? origin.at(p) : ADDED;
+        const auto sameParent = std::find_if(candidates.cbegin(), candidates.cend(),
+                                             [&](int b) { return parentIndex(base, b) == baseParent; });
+        match(t, sameParent != candidates.cend() ? *sameParent : candidates.first());
+    }
+    // A renamed group by what it holds, the deepest first.
+    for (int t = theirs.size() - 1; t >= 0; --t) {
+        if (origin.at(t) >= 0 || !theirs.at(t).file.isEmpty())
+            continue;
+        QHash<int, int> heldBy;   // by the base parent of each entry known
+        int known = 0;
+        for (int c : theirChildren.at(t + 1))
+            if (origin.at(c) >= 0) {
+                ++known;
+                ++heldBy[parentIndex(base, origin.at(c))];
             }
-        }
-        // Edited in place, below the top or an entry known.
-        for (int p = -1; p < theirs.size(); ++p) {
-            if (p >= 0 && origin.at(p) < 0)
-                continue;
-            const QVector<int> &tk = theirChildren.at(p + 1);
-            const QVector<int> &bk = baseChildren.at((p < 0 ? -1 : origin.at(p)) + 1);
-            Candidates byName, byFile;
-            QHash<int, int> place;
-            for (int i = 0; i < bk.size(); ++i) {
-                place.insert(bk.at(i), i);
-                byName[base.at(bk.at(i)).name].append(bk.at(i));
-                if (!base.at(bk.at(i)).file.isEmpty())
-                    byFile[base.at(bk.at(i)).file].append(bk.at(i));
-            }
-            const auto match = [&](int t, int b) {
-                origin[t] = b;
-                used[b] = true;
-                same(t, b);
-                found = true;
-            };
-            for (int t : tk) {
-                int b = origin.at(t) >= 0 ? -1 : take(byName, theirs.at(t).name);
-                if (b < 0 && origin.at(t) < 0 && !theirs.at(t).file.isEmpty())
-                    b = take(byFile, theirs.at(t).file);
-                if (b >= 0)
-                    match(t, b);
-            }
-            int before = -1;
-            for (int t : tk) {
-                if (origin.at(t) < 0 && before >= -1 && before + 1 < bk.size() && !used.at(bk.at(before + 1)))
-                    match(t, bk.at(before + 1));
-                before = origin.at(t) >= 0 ? place.value(origin.at(t), -2) : -2;
-            }
-        }
+        for (auto it = heldBy.cbegin(); it != heldBy.cend(); ++it)
+            if (it.key() >= 0 && 2 * it.value() > known && !used.at(it.key()) && base.at(it.key()).file.isEmpty())
+                match(t, it.key());
     }
     return origin;
 }
@@ -300,7 +311,8 @@ TListMerge mergeListEntries(const QVector<TListEntry> &base, const QVector<TList
             keep(nodeOfMine(h));
         }
     // An entry each put below the other's has no place in the tree: the
-    // entries of such a ring that this copy holds go where it has them.
+    // entries of such a ring that this copy holds go where it has them;
+    // those hanging below the ring stay where they are put.
     for (;;) {
         QHash<int, QVector<int>> childNodes;
         for (auto it = parentNode.cbegin(); it != parentNode.cend(); ++it)
@@ -316,10 +328,20 @@ TListMerge mergeListEntries(const QVector<TListEntry> &base, const QVector<TList
         if (reached.size() == parentNode.size())
             break;
         clash(TListMerge::BothChanged);
-        QVector<int> ring;
-        for (auto it = parentNode.cbegin(); it != parentNode.cend(); ++it)
+        // Up from an entry not reached until the walk comes round: every
+        // parent of one not reached is in the tree and not reached either.
+        int onRing = TOP;
+        for (auto it = parentNode.cbegin(); onRing == TOP && it != parentNode.cend(); ++it)
             if (!reached.contains(it.key()))
-                ring.append(it.key());
+                onRing = it.key();
+        QSet<int> met;
+        while (!met.contains(onRing)) {
+            met.insert(onRing);
+            onRing = parentNode.value(onRing);
+        }
+        QVector<int> ring{onRing};
+        for (int n = parentNode.value(onRing); n != onRing; n = parentNode.value(n))
+            ring.append(n);
         bool moved = false;
         for (int n : qAsConst(ring))
             if (n < B && m.at.at(n) >= 0 && parentNode.value(n) != mineParent(n)) {

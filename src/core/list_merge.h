@@ -4,12 +4,20 @@
 //
 // An entry keeps who it is through a rename, an edit or a move: this copy
 // knows it of its own entries (TListEntry::origin, the entry of the base it
-// is), and finds it of the other copy's by what stayed (the same entry under
-// the same parent first, then one of the same name or file, or in the same
-// place, then the same entry under another parent). An entry is changed by
-// a copy when that copy removed it, edited its name, file or other members,
-// put it under another parent or moved it among its siblings (it stands
-// outside an order of the most of them kept as they were).
+// is). Of the other copy's it knows only what an entry is, never where it
+// stands: the same entry (name, file, members) under the same parent or
+// anywhere; a project (its file not empty) by its file, and by its name as
+// well where that file is another entry's too; a group (no file) by its
+// name, or by the entries it holds (the group that held more than half of
+// those of them known). Where several entries of the base agree so, the one
+// under the same parent goes first, then the first in order. An entry not
+// known so is one the other copy added: kept, at worst shown twice, never
+// joined with another; the entry of the base it may have been counts as
+// removed by the other copy (a project given another file, a group without
+// entries renamed). An entry is changed by a copy when that copy removed
+// it, edited its name, file or other members, put it under another parent
+// or moved it among its siblings (it stands outside an order of the most of
+// them kept as they were).
 
 #include "core/TJsonShape.h"
 
@@ -29,7 +37,9 @@
 // rest; one removed by one copy and changed by the other is removed or
 // stays as this copy has it; one removed by one copy stays, with the
 // entries above it, where the other put one below it; so do the entries
-// that `held` names.
+// that `held` names. Where each put an entry below the other's, the
+// entries of that ring take this copy's parents; an entry below the ring
+// that only the other copy moved keeps the other copy's place.
 struct TListMerge
 {
     enum Outcome {

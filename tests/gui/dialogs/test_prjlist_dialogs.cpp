@@ -11,6 +11,7 @@
 #include "gui/dialogs/TDialogSelectPrjList.h"
 #include "gui/dialogs/dialog_messages.h"
 #include "gui/widgets/TActionWidget.h"
+#include "gui/widgets/TWgtEditFileName.h"
 #include "support/ModalAnswer.h"
 #include "support/NumberedLanguage.h"
 #include "support/Screenshot.h"
@@ -483,14 +484,35 @@ private slots:
     // moved) the save asks: No keeps the other's file, Yes writes the merge
     // with this copy's side of the clash. The other copy's next save takes
     // it in. Edit keeps the members of a row that the dialog does not show.
+    // A row the other put where one of this copy's stood is that copy's
+    // own, never joined with this copy's.
     void twoCopiesOfOneCatalogue()
     {
         using Op = std::function<void(TDialogSelectPrjList &)>;
         const auto stand = [](TDialogSelectPrjList &d, int row) { d.findChild<QTableWidget *>()->setCurrentCell(row, 0); };
-        const auto edit = [=](int row, const char *name) {
-            return Op([=](TDialogSelectPrjList &d) { Entry e; answerEntry(&e, true, name); stand(d, row); d.slotEdit(); });
+        const auto edit = [=](int row, const char *name, const char *file = nullptr) {
+            return Op([=](TDialogSelectPrjList &d) {
+                Entry e;
+                answerEntry(&e, true, name, [file](TDialogPrjListEdit *entry) {
+                    if (file)
+                        entry->findChild<TWgtEditFileName *>()->findChild<QLineEdit *>()->setText(file);
+                });
+                stand(d, row);
+                d.slotEdit();
+            });
         };
         const auto remove = [=](int row) { return Op([=](TDialogSelectPrjList &d) { stand(d, row); d.slotDelete(); }); };
+        // B removed, and a row added below A (AddCurr) in its place.
+        const auto replaceB = [=](const char *name, const char *file) {
+            return Op([=](TDialogSelectPrjList &d) {
+                remove(1)(d);
+                d.setCurrentList(name, file);
+                Entry e;
+                answerEntry(&e, true);
+                stand(d, 0);
+                d.slotAddCurr();
+            });
+        };
         const auto toTop = [=](int row) {
             return Op([=](TDialogSelectPrjList &d) { stand(d, row); for (int i = 0; i < row; ++i) d.slotMoveUp(); });
         };
@@ -509,6 +531,14 @@ private slots:
             {edit(1, "B3"), remove(1), {{"A", "a.lst"}, {"C", "c.lst"}}, MSG_LIST_CHANGED_ASK},
             {toTop(2), edit(2, "C2"), {{"C2", "c.lst"}, {"A", "a.lst"}, {"B", "b.lst"}}, MSG_LIST_CHANGED_ASK},
             {noList, edit(2, "C2"), {{"A", "a.lst"}, {"B", "b.lst"}, {"C2", "c.lst"}}, MSG_LIST_UNREADABLE_ASK},
+            // A new row, a copy of A that keeps its name, or B with a new
+            // name and file where B stood.
+            {replaceB("N", "n.lst"), edit(1, "B2"), {{"A", "a.lst"}, {"N", "n.lst"}, {"B2", "b.lst"}, {"C", "c.lst"}},
+             MSG_LIST_CHANGED_ASK},
+            {replaceB("A", "a2.lst"), edit(1, "B2"), {{"A", "a.lst"}, {"A", "a2.lst"}, {"B2", "b.lst"}, {"C", "c.lst"}},
+             MSG_LIST_CHANGED_ASK},
+            {edit(1, "O", "o.lst"), edit(1, "B2"), {{"A", "a.lst"}, {"O", "o.lst"}, {"B2", "b.lst"}, {"C", "c.lst"}},
+             MSG_LIST_CHANGED_ASK},
         };
         appData.confirmProjectsListDelete = false;
         const QString cat = root.path() + "/shared.lpl";

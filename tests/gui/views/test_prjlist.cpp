@@ -40,12 +40,14 @@ QTreeWidgetItem *entry(QTreeWidgetItem *parent, QTreeWidget *tree, const QString
 }
 
 // Names of all entries in pre-order, a child indented by one blank per level,
-// "+" for an expanded entry, "~" for a hidden one.
-QStringList shape(QTreeWidget *tree)
+// with files "=" and the file of a project, "+" for an expanded entry, "~"
+// for a hidden one.
+QStringList shape(QTreeWidget *tree, bool files = false)
 {
     QStringList out;
     std::function<void(QTreeWidgetItem *, int)> walk = [&](QTreeWidgetItem *item, int depth) {
-        out << QString(depth, QLatin1Char(' ')) + item->text(0) + (item->isExpanded() ? "+" : "")
+        const QString file = files && !item->text(1).isEmpty() ? "=" + item->text(1) : QString();
+        out << QString(depth, QLatin1Char(' ')) + item->text(0) + file + (item->isExpanded() ? "+" : "")
                    + (item->isHidden() ? "~" : "");
         for (int i = 0; i < item->childCount(); ++i)
             walk(item->child(i), depth + 1);
@@ -189,14 +191,16 @@ private slots:
     // the same place, or the other removed the entry this copy stands on,
     // it asks: No keeps the other's file, Yes writes the merge with this
     // copy's side of the clash. The other copy's next save takes it in.
+    // An entry the other put where one of this copy's stood is that copy's
+    // own, never joined with this copy's.
     void mergingAnotherCopysList()
     {
         using Op = std::function<void(TWgtPrjList &)>;
-        const auto add = [this](int at, const char *name, bool below) {
-            return Op([=](TWgtPrjList &l) { l.setCurrentIndex(at); QVERIFY(l.addItem(1, name, dir.path(), "", below, {})); });
+        const auto add = [this](int at, const char *name, bool below, const char *file = "") {
+            return Op([=](TWgtPrjList &l) { l.setCurrentIndex(at); QVERIFY(l.addItem(1, name, dir.path(), file, below, {})); });
         };
-        const auto rename = [](int at, const char *name) {
-            return Op([=](TWgtPrjList &l) { l.setCurrentIndex(at); l.setCurrentTexts(name, l.currentFile()); });
+        const auto rename = [](int at, const char *name, const char *file = nullptr) {
+            return Op([=](TWgtPrjList &l) { l.setCurrentIndex(at); l.setCurrentTexts(name, file ? file : l.currentFile()); });
         };
         const auto remove = [](int at) { return Op([=](TWgtPrjList &l) { l.setCurrentIndex(at); l.removeCurrent(); }); };
         const auto toolsToTop = Op([](TWgtPrjList &l) { l.tree()->insertTopLevelItem(0, l.tree()->takeTopLevelItem(1)); });
@@ -206,27 +210,49 @@ private slots:
         const auto renamesAndRemoval = Op([&](TWgtPrjList &l) {
             rename(3, "Tools B")(l), rename(2, "Board 2")(l), remove(1)(l), add(2, "New B", false)(l);
         });
+        const auto replaceB = [&](const char *name, const char *file) {
+            return Op([=](TWgtPrjList &l) { remove(2)(l), add(1, name, false, file)(l); });
+        };
+        // Two groups: 0 G1, 1 X, 2 G2, 3 Y; the other removes G1 and
+        // renames G2.
+        const char *twoGroups = R"({"list": [{"name": "G1"}, {"parent": 1, "name": "X", "file": "x.prj"},)"
+                                R"( {"name": "G2"}, {"parent": 3, "name": "Y", "file": "y.prj"}]})";
+        const auto removeG1RenameG2 = Op([&](TWgtPrjList &l) { remove(0)(l), rename(0, "H")(l); });
+        const QStringList boards{"Boards+", " Board A=a.prj"};
         // merged: after Yes where the save asks.
-        const struct { Op theirs, mine; int stand; QStringList merged; int asked; } rows[] = {
-            {add(3, "New B", false), rename(2, "Board 2"), -1, {"Boards+", " Board A", " Board 2", "Tools", "New B"}, 0},
-            {remove(2), add(1, "Sub", true), -1, {"Boards+", " Board A", "  Sub", "Tools"}, 0},
-            {toolsToTop, rename(1, "Board 1"), -1, {"Tools", "Boards+", " Board 1", " Board B"}, 0},
-            {rename(0, "Cards"), rename(1, "Board 1"), -1, {"Cards+", " Board 1", " Board B", "Tools"}, 0},
-            {remove(0), add(1, "Sub", true), -1, {"Boards+", " Board A", "  Sub", "Tools"}, MSG_LIST_CHANGED_ASK},
-            {rename(3, "Tools B"), rename(3, "Tools A"), -1, {"Boards+", " Board A", " Board B", "Tools A"},
+        const struct { Op theirs, mine; int stand; QStringList merged; int asked; const char *list = nullptr; } rows[] = {
+            {add(3, "New B", false), rename(2, "Board 2"), -1, boards + QStringList{" Board 2=b.prj", "Tools=t.prj", "New B"}, 0},
+            {remove(2), add(1, "Sub", true), -1, boards + QStringList{"  Sub", "Tools=t.prj"}, 0},
+            {toolsToTop, rename(1, "Board 1"), -1, {"Tools=t.prj", "Boards+", " Board 1=a.prj", " Board B=b.prj"}, 0},
+            {rename(0, "Cards"), rename(1, "Board 1"), -1, {"Cards+", " Board 1=a.prj", " Board B=b.prj", "Tools=t.prj"}, 0},
+            {remove(0), add(1, "Sub", true), -1, boards + QStringList{"  Sub", "Tools=t.prj"}, MSG_LIST_CHANGED_ASK},
+            {rename(3, "Tools B"), rename(3, "Tools A"), -1, boards + QStringList{" Board B=b.prj", "Tools A=t.prj"},
              MSG_LIST_CHANGED_ASK},
             // The other copy's other changes stay.
-            {renamesAndRemoval, rename(3, "Tools A"), -1, {"Boards+", " Board 2", "Tools A", "New B"},
+            {renamesAndRemoval, rename(3, "Tools A"), -1, {"Boards+", " Board 2=b.prj", "Tools A=t.prj", "New B"},
              MSG_LIST_CHANGED_ASK},
-            {remove(3), rename(3, "Tools A"), -1, {"Boards+", " Board A", " Board B", "Tools A"}, MSG_LIST_CHANGED_ASK},
-            {rename(3, "Tools B"), remove(3), -1, {"Boards+", " Board A", " Board B"}, MSG_LIST_CHANGED_ASK},
-            {toolsToTop, rename(3, "Tools A"), -1, {"Tools A", "Boards+", " Board A", " Board B"}, MSG_LIST_CHANGED_ASK},
-            {remove(1), rename(3, "T2"), 1, {"Boards+", " Board A", " Board B", "T2"}, MSG_LIST_HELD_REMOVED_ASK},
+            {remove(3), rename(3, "Tools A"), -1, boards + QStringList{" Board B=b.prj", "Tools A=t.prj"}, MSG_LIST_CHANGED_ASK},
+            {rename(3, "Tools B"), remove(3), -1, boards + QStringList{" Board B=b.prj"}, MSG_LIST_CHANGED_ASK},
+            {toolsToTop, rename(3, "Tools A"), -1, {"Tools A=t.prj", "Boards+", " Board A=a.prj", " Board B=b.prj"},
+             MSG_LIST_CHANGED_ASK},
+            {remove(1), rename(3, "T2"), 1, boards + QStringList{" Board B=b.prj", "T2=t.prj"}, MSG_LIST_HELD_REMOVED_ASK},
+            // Board B removed and a new project, a copy of Board A that
+            // keeps its name, or Board B with a new name and file in its
+            // place; G2 renamed beside the removed G1.
+            {replaceB("New", "n.prj"), rename(2, "Board 2"), -1,
+             boards + QStringList{" New=n.prj", " Board 2=b.prj", "Tools=t.prj"}, MSG_LIST_CHANGED_ASK},
+            {replaceB("Board A", "a2.prj"), rename(2, "Board 2"), -1,
+             boards + QStringList{" Board A=a2.prj", " Board 2=b.prj", "Tools=t.prj"}, MSG_LIST_CHANGED_ASK},
+            {rename(2, "Other", "o.prj"), rename(2, "Board 2"), -1,
+             boards + QStringList{" Other=o.prj", " Board 2=b.prj", "Tools=t.prj"}, MSG_LIST_CHANGED_ASK},
+            {removeG1RenameG2, rename(2, "G2m"), -1, {"G2m", " Y=y.prj"}, MSG_LIST_CHANGED_ASK, twoGroups},
         };
         const QString file = path("shared.lst");
         for (const auto &row : rows) {
-            writeBytes(file, R"({"list": [{"name": "Boards", "expand": 1}, {"parent": 1, "name": "Board A"},)"
-                             R"( {"parent": 1, "name": "Board B"}, {"name": "Tools"}]})");
+            writeBytes(file, row.list ? row.list
+                                      : R"({"list": [{"name": "Boards", "expand": 1}, {"parent": 1, "name": "Board A",)"
+                                        R"( "file": "a.prj"}, {"parent": 1, "name": "Board B", "file": "b.prj"},)"
+                                        R"( {"name": "Tools", "file": "t.prj"}]})");
             TWgtPrjList mine, theirs;
             QVERIFY(mine.load("A", file, 0) && theirs.load("B", file, 0));
             row.theirs(theirs);
@@ -252,13 +278,13 @@ private slots:
             }
             TWgtPrjList back;
             QVERIFY(back.load("C", file, 0));
-            QCOMPARE(shape(back.tree()), row.merged);
-            QCOMPARE(shape(mine.tree()), row.merged);
+            QCOMPARE(shape(back.tree(), true), row.merged);
+            QCOMPARE(shape(mine.tree(), true), row.merged);
             // The other copy's next change merges in what this one wrote.
             theirs.setCurrentIndex(0);
             theirs.tree()->addTopLevelItem(new QTreeWidgetItem(QStringList{"Later"}));
             QVERIFY(theirs.saveList());
-            QCOMPARE(shape(theirs.tree()), row.merged + QStringList{"Later"});
+            QCOMPARE(shape(theirs.tree(), true), row.merged + QStringList{"Later"});
         }
     }
 
