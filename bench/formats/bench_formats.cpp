@@ -3,7 +3,9 @@
 // the same image to and from Intel HEX. A HEX read includes the open, which
 // checks the whole file first. Each figure is the best of several runs, the
 // same for objcopy, and the HEX figures are also given as a multiple of
-// objcopy's speed (above 1: faster).
+// objcopy's speed (above 1: faster). A raw binary not named .bin is
+// probed for Intel HEX text first when a chip command reads it: the check
+// alone, and the open and read, of the image named .dat show that cost.
 
 #include "formats/TFormat.h"
 
@@ -50,11 +52,13 @@ bool writeImage(const QString &format, const QString &path, const QByteArray &im
     return true;
 }
 
-bool readImage(const QString &format, const QString &path, const QByteArray &image, qint64 &ns)
+bool readImage(const QString &format, const QString &path, const QByteArray &image, qint64 &ns,
+               bool hexTextRefused = false)
 {
     QElapsedTimer t;
     t.start();
     TFormat f(format, path, 0, 0, imageSize - 1, block);
+    f.setHexTextRefused(hexTextRefused);
     if (!f.open(0))
         return false;
     QByteArray back(int(imageSize), 0);
@@ -71,6 +75,18 @@ bool readImage(const QString &format, const QString &path, const QByteArray &ima
     f.close();
     ns = t.nsecsElapsed();
     return back == image;
+}
+
+bool checkImage(const QString &path, qint64 &ns)
+{
+    QElapsedTimer t;
+    t.start();
+    TFormat f(QStringLiteral("bin"), path, 0, 0, imageSize - 1, block);
+    f.setHexTextRefused(true);
+    if (!f.check() || !f.windowHasData())
+        return false;
+    ns = t.nsecsElapsed();
+    return true;
 }
 
 bool runTimed(const QString &program, const QStringList &args, qint64 &ns)
@@ -122,6 +138,12 @@ int main(int argc, char **argv)
                                 "TFormat checked open + read HEX");
     best([&](qint64 &ns) { return writeImage(QStringLiteral("bin"), bin, image, ns); }, "TFormat write BIN");
     best([&](qint64 &ns) { return readImage(QStringLiteral("bin"), bin, image, ns); }, "TFormat read BIN");
+    const QString dat = dir.filePath(QStringLiteral("image.dat"));
+    if (!QFile::copy(bin, dat))
+        ++failures;
+    best([&](qint64 &ns) { return checkImage(dat, ns); }, "TFormat check BIN, chip's, .dat");
+    best([&](qint64 &ns) { return readImage(QStringLiteral("bin"), dat, image, ns, true); },
+         "TFormat read BIN, chip's, .dat");
 
     const QString objcopy = QStandardPaths::findExecutable(QStringLiteral("objcopy"));
     if (objcopy.isEmpty()) {

@@ -73,11 +73,12 @@ public:
     // binary files are read from the first file address on in any case.
     void setDataOutsideWindow(bool allowed) { outsideAllowed = allowed; }
 
-    // A file read as raw binary that is Intel HEX text (its lines records,
-    // TFormatHEX::holdsHexText) and not named ".bin": its bytes as they
-    // stand (the default, a CRC over a file), or a fault of the file (the
-    // chip commands: its text would reach the chip, which no one means who
-    // names it so).
+    // A file read as raw binary that is Intel HEX text (it begins with a
+    // record's colon and a hex digit, or holds a whole record on a line,
+    // sound or not, in 8-bit text or UTF-16: TFormatHEX::holdsHexText)
+    // and not named ".bin": its bytes as they stand (the default, a CRC
+    // over a file), or a fault of the file (the chip commands: its text
+    // would reach the chip, which no one means who names it so).
     void setHexTextRefused(bool refused) { hexTextRefused = refused; }
 
 protected:

@@ -65,7 +65,7 @@ bool TFormatBIN::openForWindow(bool checking)
         return fail(message(fmtmsg::FILE_SHORT).arg(fileName, QStringLiteral("0x") + hexText64(addrFile)));
     }
     if (hexTextRefused && TFormat::formatNamedBy(fileName) != QLatin1String("bin")
-        && TFormatHEX::holdsHexText(fileName)) {
+        && TFormatHEX::holdsHexText(*file)) {
         file.reset();
         return fail(message(fmtmsg::HEX_TEXT_AS_RAW).arg(fileName, formatName.toUpper()));
     }

@@ -5,7 +5,8 @@
 #include "misc/TRangeSet.h"
 #include "misc/dev_misc.h"
 
-#include <algorithm>
+#include <QIODevice>
+
 #include <cstring>
 
 namespace {
@@ -14,8 +15,7 @@ constexpr qint64 maxHexAddress = TFormatHEX::maxAddress;
 constexpr int maxLineLength = 1023;
 constexpr int recordBytes = 16;
 constexpr int bufferSize = 1 << 20;   // reading: file bytes taken at once
-constexpr int probeSize = 4096;       // holdsHexText: file bytes taken at once
-static_assert(probeSize > maxLineLength + 1, "a line must fit the probe's buffer");
+constexpr int probeRun = 1 << 18;     // holdsHexText: file bytes taken at once
 constexpr int textChunk = 1 << 20;    // writing: record text handed over at once
 // Separate address ranges the check keeps at most (about 64 MiB).
 constexpr std::size_t maxPieces = std::size_t(1) << 20;
@@ -171,32 +171,156 @@ bool TFormatHEX::windowHasData() const
     return inWindow;
 }
 
-bool TFormatHEX::holdsHexText(const QString &fileName)
+namespace {
+
+// A stretch of the probed file: the character that starts at a file
+// offset, 8-bit or a UTF-16 code unit (low: where its low byte lies), as
+// its ASCII code; -1 for a unit that is no ASCII character, -2 for one
+// that is not all in the stretch.
+struct TextStretch
 {
-    TFormatHEX hex(fileName, 0, 0, -1, 1);
-    hex.checkOnly = true;
-    if (!hex.openForReading(fileName))
-        return false;
-    // Longer than the longest line, so that a line always fits.
-    hex.buffer.resize(probeSize);
-    hex.beginPart(0, -1);
-    hex.rewind();
-    // Line by line as the reader parses them, up to the end record; what
-    // follows it is not looked at, so every file the reader takes is HEX
-    // text here.
-    for (bool any = false;;) {
-        const LineFault fault = hex.parseLine();
-        if (fault == LineFault::None) {
-            if (hex.rec.type == 1)
-                return true;
-            if (hex.rec.type == -1)
-                return any;
-            any = true;
-        } else if (fault >= LineFault::OddDigits && hex.rec.count >= 5) {
-            any = true;   // a colon and ten hex digits or more: a damaged record
-        } else if (fault != LineFault::Empty && fault != LineFault::Blanks) {
+    const uchar *bytes;
+    qint64 begin;   // the file offsets of the bytes held
+    qint64 end;
+    int unit;       // bytes a character: 1 or 2
+    int low;        // 0 or 1
+
+    int at(qint64 pos) const
+    {
+        if (pos < begin || pos + unit > end)
+            return -2;
+        const uchar *c = bytes + (pos - begin);
+        return unit == 1 ? c[0] : c[1 - low] == 0 ? c[low] : -1;
+    }
+    quint8 digit(qint64 pos) const
+    {
+        const int c = at(pos);
+        return c < 0 ? INVALID : digits.value[c];
+    }
+};
+
+bool isBlank(int c)
+{
+    return c == ' ' || c == '\t';
+}
+
+bool isLineEnd(int c)
+{
+    return c == '\n' || c == '\r';
+}
+
+// Whether the colon at the offset begins a whole record, its checksum
+// right, on a line of its own (blanks before and after it allowed) no
+// longer than the reader takes; atEnd: the stretch ends with the file.
+bool recordAt(const TextStretch &t, qint64 colon, qint64 textStart, bool atEnd)
+{
+    const int u = t.unit;
+    qint64 line = colon;
+    while (line != textStart && !isLineEnd(t.at(line - u))) {
+        if (!isBlank(t.at(line - u)) || (colon - line) / u >= maxLineLength)
             return false;
+        line -= u;
+    }
+    qint64 p = colon + u;
+    int count = 0;
+    quint8 length = 0, sum = 0;
+    for (quint8 high; (high = t.digit(p)) < 16; p += 2 * u) {
+        const quint8 lowDigit = t.digit(p + u);
+        if (lowDigit >= 16 || count > 260)
+            return false;
+        const quint8 b = quint8(high << 4 | lowDigit);
+        if (count++ == 0)
+            length = b;
+        sum += b;
+    }
+    if (count < 5 || count != length + 5 || sum != 0)
+        return false;
+    for (; (p - line) / u <= maxLineLength; p += u) {
+        const int c = t.at(p);
+        if (!isBlank(c))
+            return isLineEnd(c) || (c == -2 && atEnd);
+    }
+    return false;
+}
+
+} // namespace
+
+bool TFormatHEX::holdsHexText(QIODevice &file)
+{
+    // The file is read in runs; each run keeps the end of the one before,
+    // so that every colon is looked at with the whole of its line around it
+    // (span: the longest line the reader takes and its end, in UTF-16).
+    constexpr qint64 span = 2 * (maxLineLength + 2);
+    QByteArray buffer(probeRun, Qt::Uninitialized);
+    qint64 begin = 0, end = 0;
+    bool atEnd = false;
+    const auto fill = [&]() {
+        while (!atEnd && end - begin < buffer.size()) {
+            const qint64 n = file.read(buffer.data() + (end - begin), buffer.size() - (end - begin));
+            if (n < 0)
+                return false;
+            atEnd = n == 0;
+            end += n;
         }
+        return true;
+    };
+    if (!file.seek(0) || !fill())
+        return false;
+
+    // The encoding: by a byte-order mark, or UTF-16 where the first
+    // characters have a NUL byte on one side only; else 8-bit.
+    const auto *b = reinterpret_cast<const uchar *>(buffer.constData());
+    const qint64 n = end;
+    qint64 textStart = 0;
+    int unit = 1, low = 0;
+    if (n >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) {
+        textStart = 3;
+    } else if (n >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF))) {
+        textStart = 2;
+        unit = 2;
+        low = b[0] == 0xFE ? 1 : 0;
+    } else if (n >= 4) {
+        bool le = true, be = true;
+        for (qint64 i = 0; i + 1 < qMin<qint64>(n, 64); i += 2) {
+            le = le && b[i] != 0 && b[i + 1] == 0;
+            be = be && b[i] == 0 && b[i + 1] != 0;
+        }
+        unit = le || be ? 2 : 1;
+        low = be ? 1 : 0;
+    }
+
+    // Its first character after blanks and line ends a colon and a hex
+    // digit, or a whole record on any line.
+    bool leading = true;
+    qint64 next = textStart, scan = textStart + low;
+    for (;;) {
+        const TextStretch t{reinterpret_cast<const uchar *>(buffer.constData()), begin, end, unit, low};
+        const qint64 limit = atEnd ? end : end - span;
+        for (; leading && next < limit; next += unit) {
+            const int c = t.at(next);
+            if (!isBlank(c) && !isLineEnd(c)) {
+                if (c == ':' && t.digit(next + unit) < 16)
+                    return true;
+                leading = false;
+            }
+        }
+        while (scan < limit) {
+            const void *hit = std::memchr(buffer.constData() + (scan - begin), ':', size_t(limit - scan));
+            if (!hit)
+                break;
+            const qint64 colon = begin + (static_cast<const char *>(hit) - buffer.constData()) - low;
+            scan = colon + low + 1;
+            if ((colon - textStart) % unit == 0 && t.at(colon) == ':' && recordAt(t, colon, textStart, atEnd))
+                return true;
+        }
+        scan = qMax(scan, limit);
+        if (atEnd)
+            return false;
+        const qint64 from = end - 2 * span;
+        std::memmove(buffer.data(), buffer.constData() + (from - begin), size_t(end - from));
+        begin = from;
+        if (!fill())
+            return false;
     }
 }
 
@@ -383,7 +507,6 @@ bool TFormatHEX::nextRecord()
         return false;
     case LineFault::Empty:
         return lineFault(rec.line, message(fmtmsg::LINE_EMPTY));
-    case LineFault::Blanks:
     case LineFault::NoColon:
         return lineFault(rec.line, message(fmtmsg::LINE_NO_COLON));
     case LineFault::NotHex:
@@ -418,10 +541,8 @@ TFormatHEX::LineFault TFormatHEX::parseLine()
         --n;
     if (n == 0)
         return LineFault::Empty;
-    if (line[0] != ':') {
-        const bool blanks = std::all_of(line, line + n, [](char c) { return digits.value[quint8(c)] == BLANK; });
-        return blanks ? LineFault::Blanks : LineFault::NoColon;
-    }
+    if (line[0] != ':')
+        return LineFault::NoColon;
 
     // Pairs of digits as they mostly come; blanks between them and faults
     // are sorted out after the first character that is not a digit.

@@ -27,6 +27,8 @@
 
 #include "formats/IFormat.h"
 
+class QIODevice;
+
 class TFormatHEX : public IFormat
 {
 public:
@@ -46,16 +48,16 @@ public:
     // The highest address an Intel HEX file can give.
     static constexpr qint64 maxAddress = 0xFFFFFFFFLL;
 
-    // Whether the file is Intel HEX text: up to its end record (what
-    // follows is not looked at) or its end, every line that is not blank
-    // has the shape of a record (a colon and at least ten hex digits,
-    // blanks between them allowed), and there is one. So is every file the
-    // reader takes, and one it refuses for a damaged record (a wrong
-    // checksum or length), for a blank line among the records or for a
-    // record after the end record.
-    // Reading stops at the first line of another shape, so a file of other
-    // bytes costs a read of a few KiB.
-    static bool holdsHexText(const QString &fileName);
+    // Whether the file (open for reading) is Intel HEX text, whatever else
+    // it holds and whether the reader would take it: its first character
+    // after a byte-order mark, blanks and line ends is a colon followed by
+    // a hex digit, or one of its lines (ended by LF, CR LF or CR) is a whole
+    // record with its checksum right, blanks before and after it allowed,
+    // no longer than the reader takes. Text in UTF-8 (or ASCII) and in
+    // UTF-16 (by its byte-order mark, or by NUL bytes on one side of its
+    // first characters) counts alike. The file is read once, in runs of
+    // 256 KiB, the lines of a run looked at only where a colon stands.
+    static bool holdsHexText(QIODevice &file);
 
 private:
     struct Record
@@ -94,10 +96,10 @@ private:
     bool lineFault(qint64 line, const QString &what);
     // What is wrong with a line, if anything; from OddDigits on the line is
     // a colon and hex digits only (rec.count bytes of them).
-    enum class LineFault { None, Unread, Empty, Blanks, NoColon, NotHex, OddDigits, TooShort, Length, Checksum };
+    enum class LineFault { None, Unread, Empty, NoColon, NotHex, OddDigits, TooShort, Length, Checksum };
     // The next line into rec (type -1 at the end of the file), or its
-    // fault, no text made for it (Unread: not taken, the reason kept).
-    // nextRecord makes the texts; holdsHexText asks it alone.
+    // fault, no text made for it (Unread: not taken, the reason kept);
+    // nextRecord makes the texts.
     LineFault parseLine();
 
     // Writing.

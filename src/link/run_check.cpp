@@ -698,7 +698,7 @@ private:
     // it can): known from an earlier call while the file is as it was then.
     QString inputProblem(const Graph::Node &node);
     // The refusal of the command: its own (key null), or the file's under
-    // the key for the problem given.
+    // the key for the problem given, which names the file.
     static void describe(const Graph::Node &node, const char *key, const QString &problem, Refusal &refusal);
 
     static constexpr int MAX_STARTS_KEPT = 4096;
@@ -736,7 +736,9 @@ void Checker::Impl::describe(const Graph::Node &node, const char *key, const QSt
     const TData data = node.cmd->toHash();
     const QString name = IDevice::shownName(data);
     IDevice *handler = node.cmd->handler();
-    const QString text = key ? TCheck::refused(QLatin1String(key), problem).text(name, node.cmd->cmd())
+    // A file's problem names the file itself: the field that holds it goes
+    // unnamed, or the word would come twice ("File: The file ...").
+    const QString text = key ? TCheck::refusedWhole(QLatin1String(key), problem).text(name, node.cmd->cmd())
                              : ownRefusal(node.cmd, data, name);
     refusal = {name, handler ? handler->cmdParamText(data, nullptr) : QString(), text};
 }

@@ -857,6 +857,10 @@ private slots:
             return refusalText(name.isEmpty() ? QLatin1String(code) : name, QLatin1String(code), QLatin1String(key),
                                reason);
         };
+        const auto fileRefused = [](const char *code, const QString &reason) {
+            const QString name = cmdCode.name(QLatin1String(code));
+            return fileRefusalText(name.isEmpty() ? QLatin1String(code) : name, reason);
+        };
         const auto notOffered = [&](const char *code, const char *by) {
             return refused(code, REC_CMD, T(checkmsg::NOT_OFFERED).arg(QLatin1String(code), QLatin1String(by)));
         };
@@ -882,13 +886,13 @@ private slots:
             QString error;
         } files[] = {
             {"missing file", fileRecord(CMD_FILE_WRITE, missing),
-             refused(CMD_FILE_WRITE, FILE_FILE, T(fmtmsg::FILE_MISSING).arg(missing))},
+             fileRefused(CMD_FILE_WRITE, T(fmtmsg::FILE_MISSING).arg(missing))},
             {"file without data", fileRecord(CMD_FILE_WRITE, empty),
-             refused(CMD_FILE_WRITE, FILE_FILE, T(execmsg::FILE_NO_DATA).arg(empty, "00", "0F"))},
+             fileRefused(CMD_FILE_WRITE, T(execmsg::FILE_NO_DATA).arg(empty, "00", "0F"))},
             {"CRC of a file without data", merged(crc, {{CRC_FILE, empty}, {CRC_ADDR, 0}}),
-             refused(CMD_CALC_CRC, CRC_FILE, T(execmsg::CRC_NO_DATA).arg(empty))},
+             fileRefused(CMD_CALC_CRC, T(execmsg::CRC_NO_DATA).arg(empty))},
             {"CRC past the file's data", merged(crc, {{CRC_FILE, in}, {CRC_ADDR, 64}}),
-             refused(CMD_CALC_CRC, CRC_FILE, T(execmsg::CRC_PAST_DATA).arg(in, "40", "3F"))},
+             fileRefused(CMD_CALC_CRC, T(execmsg::CRC_PAST_DATA).arg(in, "40", "3F"))},
         };
         // The jump's target is the command's position in the file.
         const Commands jump{prog, record(CMD_JAMP, {{JAMP_TO_CMD, 2}})};
@@ -909,11 +913,11 @@ private slots:
             << QVector<Commands>{{prog, flash, jampTo(4), write}, {prog, flash, read, jampTo(3)}} << QString();
         QTest::newRow("read where no path of the run leads")
             << QVector<Commands>{{prog, flash, erase, write}, {prog, flash, read, jampTo(3)}}
-            << refused(CMD_FILE_WRITE, FILE_FILE, T(fmtmsg::FILE_MISSING).arg(made));
+            << fileRefused(CMD_FILE_WRITE, T(fmtmsg::FILE_MISSING).arg(made));
         // Only what may run before the write's first visit counts: a loop
         // back to it lends nothing to it, a route, or a loop from a read
         // before it, does.
-        const QString missingMade = refused(CMD_FILE_WRITE, FILE_FILE, T(fmtmsg::FILE_MISSING).arg(made));
+        const QString missingMade = fileRefused(CMD_FILE_WRITE, T(fmtmsg::FILE_MISSING).arg(made));
         const TData counter = record(CMD_COUNTER, {{COUNTER_VALUE, 0}, {COUNTER_LIMIT, 2}, {COUNTER_DELTA, 1}});
         QTest::newRow("write, then a jump to the read and back")
             << QVector<Commands>{{prog, flash, erase, write, jampTo(5)}, {prog, flash, read, jampTo(3)}} << missingMade;
@@ -939,8 +943,8 @@ private slots:
         const QString kernel = QStringLiteral("/proc/x.bin");
         QTest::newRow("read into a folder that takes no files, even of the owner")
             << one({prog, flash, erase, fileRecord(CMD_FILE_READ, kernel)})
-            << refused(CMD_FILE_READ, FILE_FILE,
-                       T(fmtmsg::FILE_OPEN).arg(kernel, T(MSG_SAVE_FOLDER_LOCKED).arg(QStringLiteral("/proc"))));
+            << fileRefused(CMD_FILE_READ,
+                           T(fmtmsg::FILE_OPEN).arg(kernel, T(MSG_SAVE_FOLDER_LOCKED).arg(QStringLiteral("/proc"))));
         QTest::newRow("made by the operator in a pause") << one({prog, flash, record(CMD_PAUSE), write}) << QString();
         QTest::newRow("read by a run it starts")
             << QVector<Commands>{{prog, flash, record(CMD_EXECUTE, {{EXECUTE_CFG, 1}}), write}, {prog, flash, read}}
@@ -959,8 +963,8 @@ private slots:
                     QTest::addRow("%s %s into a missing folder", families[f].name, qPrintable(code))
                         << one({prog, setDeviceRecord(families[f]),
                                 merged(soundRecord(families[f], code), {{FILE_FILE, inFolder}})})
-                        << refused(qPrintable(code), FILE_FILE,
-                                   T(fmtmsg::FILE_OPEN).arg(inFolder, T(MSG_SAVE_NO_FOLDER).arg(folder)));
+                        << fileRefused(qPrintable(code),
+                                       T(fmtmsg::FILE_OPEN).arg(inFolder, T(MSG_SAVE_NO_FOLDER).arg(folder)));
     }
     void refusedBeforeAnythingIsSentOrCompleted()
     {

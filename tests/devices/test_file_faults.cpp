@@ -21,6 +21,7 @@
 #include "formats/formatTestUtil.h"
 #include "gui/main/startup.h"
 #include "link/TExec.h"
+#include "link/run_check.h"
 #include "link/TSerialPort.h"
 #include "support/AvrChip.h"
 #include "support/Chip24.h"
@@ -33,11 +34,13 @@
 #include "support/Spi25Chip.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <functional>
 #include <memory>
+#include <tuple>
 
 using namespace fmtmsg;
 
@@ -312,10 +315,10 @@ private slots:
             const QByteArray before = chipContents(fam);
             QVERIFY2(!run(ids.first), c.name);
             // A file that is not there or is broken stops the run before it
-            // starts, naming the command, by the check of the command's open.
-            const QString refused = refusalText(cmdCode.name(code), code, FILE_FILE, QString());
-            const QString want = c.line < 0 ? refused.chopped(1) + expected(c, file)
-                                            : refusalText(cmdCode.name(code), code, FILE_FILE, expected(c, file));
+            // starts, naming the command, by the check of the command's open;
+            // the reason names the file.
+            const QString refused = fileRefusalText(cmdCode.name(code), expected(c, file));
+            const QString want = c.line < 0 ? refused.chopped(1) : refused;
             QVERIFY2(matches(failure(), want, c), qPrintable(QStringLiteral("%1: %2\n  expected %3")
                                                                .arg(QLatin1String(c.name), failure(), want)));
             QVERIFY2(fake->requests().isEmpty(), c.name);
@@ -334,38 +337,91 @@ private slots:
         QCOMPARE(chipContents(fam) != before, !verify);
     }
 
-    // Intel HEX text with what tools leave after its end record, or with a
-    // damaged record, under a name that names no format or HEX: a stored
-    // BIN write refuses it before any request, the same file under HEX
-    // writes its data (the damaged one is refused as HEX too).
+    // Intel HEX text, sound with what tools leave after its end record,
+    // damaged or in another shape or encoding, under a name that names no
+    // format or HEX: a stored BIN write refuses it before any request, the
+    // same file under HEX writes its data when the reader takes it. A raw
+    // file under such a name reaches the chip byte for byte under BIN.
+    void hexTextUnderBinReachesNoChip_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("hexText");
+        QTest::addColumn<bool>("sound");   // as HEX
+        const QByteArray text = records(16) + END;
+        QByteArray damaged = text, letter = text, commented = text, indented = "  " + text, utf16 = "\xFF\xFE";
+        damaged[3 * 45 - 3] = damaged[3 * 45 - 3] == 'F' ? '0' : 'F';   // the checksum of line 3
+        letter[45 + 20] = 'G';
+        commented.insert(3 * 45, "; made by the build\r\n");
+        indented.replace("\n", "\n\t");
+        for (char c : text)
+            utf16 += QByteArray(1, c) + '\0';
+        QByteArray raw = randomBytes(256, 7).replace(':', '.');
+        raw[100] = ':';
+        const QList<std::tuple<const char *, QByteArray, bool>> shapes = {
+            {"LF", text + "\n", true}, {"CR LF", text + "\r\n", true}, {"blanks", text + " \t \r\n", true},
+            {"Ctrl-Z", text + "\x1A", true}, {"damaged", damaged, false}, {"cut short", text.left(2 * 45 + 7), false},
+            {"a letter", letter, false}, {"UTF-8 mark", "\xEF\xBB\xBF" + text, false}, {"UTF-16LE", utf16, false},
+            {"CR ends", QByteArray(text).replace("\r\n", "\r"), false}, {"a comment line", commented, false},
+            {"indented", indented, false}};
+        for (const char *name : {"fw.hex", "fw.eep", "fw"})
+            for (const auto &shape : shapes)
+                QTest::addRow("%s %s", name, std::get<0>(shape))
+                    << name << std::get<1>(shape) << true << std::get<2>(shape);
+        const QByteArray printable = QByteArray("Serial: 0A1B2C3D4E5F\r\n:-)\n").leftJustified(256, '.');
+        for (const char *name : {"fw.dat", "fw"}) {
+            QTest::addRow("%s random bytes, a colon", name) << name << raw << false << false;
+            QTest::addRow("%s text", name) << name << printable << false << false;
+        }
+    }
     void hexTextUnderBinReachesNoChip()
     {
-        QByteArray data, damaged = records(16) + END;
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, hexText);
+        QFETCH(bool, sound);
+        QByteArray data;
         for (int i = 0; i < 16; ++i)
             data += randomBytes(16, 16 * i + 1);
-        damaged[3 * 45 - 3] = damaged[3 * 45 - 3] == 'F' ? '0' : 'F';   // the checksum of line 3
-        const QPair<const char *, QByteArray> shapes[] = {
-            {"LF", records(16) + END + "\n"}, {"CR LF", records(16) + END + "\r\n"},
-            {"blanks", records(16) + END + " \t \r\n"}, {"Ctrl-Z", records(16) + END + "\x1A"}, {"damaged", damaged}};
-        for (const char *name : {"fw.hex", "fw.eep", "fw"}) {
-            const QString file = path(QLatin1String(name));
-            for (const auto &shape : shapes) {
-                QVERIFY(hostile::writeFile(file, shape.second));
-                for (const char *format : {"bin", "hex"}) {
-                    const auto ids = configure(families[0], CMD_FILE_WRITE,
-                                               {{FILE_FORMAT, QLatin1String(format)}, {FILE_FILE, file},
-                                                {FILE_ADDR_FILE, 0}, {FILE_ADDR_DEVICE, 0}, {FILE_COUNT, 256}});
-                    const QByteArray before = chipContents(families[0]);
-                    const bool writes = *format == 'h' && shape.second != damaged;
-                    QVERIFY2(run(ids.first) == writes, qPrintable(QStringLiteral("%1 %2 %3: %4").arg(
-                        name, shape.first, format, failure())));
-                    QCOMPARE(chipContents(families[0]), writes ? data : before);
-                    QCOMPARE(fake->requests().isEmpty(), !writes);
-                    if (*format == 'b')
-                        QVERIFY2(failure().contains(T(HEX_TEXT_AS_RAW).arg(file, "BIN")), qPrintable(failure()));
-                }
-            }
+        const QString file = path(name);
+        QVERIFY(hostile::writeFile(file, bytes));
+        for (const char *format : {"bin", "hex"}) {
+            const auto ids = configure(families[0], CMD_FILE_WRITE,
+                                       {{FILE_FORMAT, QLatin1String(format)}, {FILE_FILE, file},
+                                        {FILE_ADDR_FILE, 0}, {FILE_ADDR_DEVICE, 0}, {FILE_COUNT, 256}});
+            const QByteArray before = chipContents(families[0]);
+            const bool writes = *format == 'h' ? sound : !hexText;
+            QVERIFY2(run(ids.first) == writes, qPrintable(QStringLiteral("%1: %2").arg(format, failure())));
+            QCOMPARE(chipContents(families[0]), !writes ? before : *format == 'h' ? data : bytes);
+            QCOMPARE(fake->requests().isEmpty(), !writes);
+            if (*format == 'b' && hexText)
+                QVERIFY2(failure().contains(T(HEX_TEXT_AS_RAW).arg(file, "BIN")), qPrintable(failure()));
         }
+    }
+
+    // The run's refusal of such a file names the file once, in either
+    // language: the field that holds it goes unnamed.
+    void hexTextRefusalNamesTheFileOnce_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << "eng.lng";
+        QTest::newRow("Russian") << "rus.lng";
+    }
+    void hexTextRefusalNamesTheFileOnce()
+    {
+        QFETCH(QString, language);
+        lang.load(QStringLiteral(VELKOR_SOURCE_DIR "/runtime/language/") + language);
+        const auto restore = qScopeGuard([] { QVERIFY(NumberedLanguage::loadWithArguments()); });
+        const QString file = path(QStringLiteral("fw.hex"));
+        QVERIFY(hostile::writeFile(file, records(16) + END));
+        const auto ids = configure(families[0], CMD_FILE_WRITE,
+                                   {{FILE_FORMAT, QStringLiteral("bin")}, {FILE_FILE, file}, {FILE_ADDR_FILE, 0},
+                                    {FILE_ADDR_DEVICE, 0}, {FILE_COUNT, 256}});
+        runcheck::Checker check;
+        runcheck::Refusal refusal;
+        QVERIFY(check.findRefusal(ids.first, -1, refusal));
+        QCOMPARE(refusal.text,
+                 fileRefusalText(refusal.name, lang.text(HEX_TEXT_AS_RAW).arg(file, QStringLiteral("BIN"))));
     }
 
     // "calc_crc" reports the same faults of the same files and logs no CRC;

@@ -387,11 +387,12 @@ private slots:
         QVERIFY(!run());
         // A range of no bytes the run refuses before it starts, naming the
         // command and its count; a file without data for it too, by the
-        // check the executor makes at the file's open.
+        // check the executor makes at the file's open, whose reason names
+        // the file.
         const QString name = cmdCode.name(QLatin1String(m.codes[op]));
         const QString code = QLatin1String(m.codes[op]);
-        QString want = refusalText(name, code, FILE_FILE,
-                                   T(execmsg::FILE_NO_DATA).arg(file, QStringLiteral("10"), QStringLiteral("4F")));
+        QString want =
+            fileRefusalText(name, T(execmsg::FILE_NO_DATA).arg(file, QStringLiteral("10"), QStringLiteral("4F")));
         if (op <= CHAR_VERIFY)
             want = refusalText(name, code, CHAR_COUNT, T(execmsg::RANGE_EMPTY).arg(QStringLiteral("10")));
         else if (count == 0)

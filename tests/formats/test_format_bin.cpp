@@ -59,8 +59,9 @@ private slots:
     }
 
     // Asked to (the chip commands), a raw binary open and check refuse
-    // Intel HEX text, its lines records up to the end record, a damaged
-    // one among them or not, unless it is named .bin.
+    // Intel HEX text unless it is named .bin: a file that begins with a
+    // colon and a hex digit, or holds a whole record on a line of its own,
+    // in 8-bit text or UTF-16, whatever else it holds.
     void hexTextReadAsRawBinary_data()
     {
         QTest::addColumn<QString>("name");
@@ -77,9 +78,19 @@ private slots:
         QTest::newRow("a bad checksum") << "a.hex" << QByteArray(":0100000041BF\r\n") << true;
         QTest::newRow("blanks between, Ctrl-Z after") << "a" << QByteArray(records).insert(45, "\n \t\n") + "\x1A" << true;
         QTest::newRow("odd digits, wrong length") << "a" << QByteArray(":01000000414\n:0200000041BE\n") << true;
-        QTest::newRow("too few digits") << "a" << body + ":000000001\n:00000001FF\n" << false;
-        QTest::newRow("Ctrl-Z before the end") << "a" << QByteArray(records).insert(45, "\x1A\n") << false;
+        QTest::newRow("too few digits") << "a" << body + ":000000001\n:00000001FF\n" << true;
+        QTest::newRow("Ctrl-Z before the end") << "a" << QByteArray(records).insert(45, "\x1A\n") << true;
         QTest::newRow("a colon first, then bytes") << "a.hex" << ":" + randomBytes(5000, 4) << false;
+        const QByteArray note = "; firmware 1.2, colons: 10:00 12:30 :G0\r";
+        QTest::newRow("a record after text, CR ends")
+            << "a" << note + "  " + QByteArray(records).replace("\r\n", "\r") << true;
+        QByteArray utf16be;
+        for (char c : note + "\t" + body)
+            utf16be += QByteArray(1, '\0') + c;
+        QTest::newRow("UTF-16BE without a mark, a record after text") << "a.eep" << utf16be << true;
+        const QByteArray bytes = note + randomBytes(261000, 5) + "\n";
+        QTest::newRow("a record late, bytes around it") << "a" << bytes + body + randomBytes(5000, 6) << true;
+        QTest::newRow("no whole record") << "a" << bytes + ":0100000041BF\r\n" + randomBytes(5000, 6) << false;
         QTest::newRow("empty") << "a.hex" << QByteArray() << false;
     }
     void hexTextReadAsRawBinary()
