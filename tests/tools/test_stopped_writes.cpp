@@ -5,6 +5,8 @@
 // the one unanswered chunk as possibly changed; the chip, read back, agrees.
 
 #include "core/TAppData.h"
+#include "core/TProgName.h"
+#include "core/TProgType.h"
 #include "core/consts.h"
 #include "data/TDataCmd.h"
 #include "data/TDataPrj.h"
@@ -37,7 +39,7 @@ namespace {
 
 const QString EMULATOR = QStringLiteral(VELKOR_BIN_DIR "/velkor-emulator");
 const QString DEVICES = QStringLiteral(VELKOR_SOURCE_DIR "/runtime/devices/");
-constexpr int TIMEOUT_MS = 500, LATE_MS = 150;
+constexpr int TIMEOUT_MS = 500, LATE_MS = 150, PATIENT_MS = 20000;
 constexpr int CHUNKS = 3;   // the write: three chunks, from one chunk into the memory
 
 // The emulator's default chips, in the fake programmer's socket too.
@@ -103,10 +105,10 @@ class TestStoppedWrites : public QObject, RunFixture
         return QString::fromUtf8(emulator->readLine()).trimmed();
     }
 
-    int configure(const Family &family, const char *code, const TData &file)
+    int configure(const Family &family, const char *code, const TData &file, const QString &programmer)
     {
         const int cfg = dataPrj.addCfg(QLatin1String(code), QString());
-        addToolCmd(cfg, CMD_SET_PROG, {{SET_PROG_PROG, QStringLiteral("Tap")}});
+        addToolCmd(cfg, CMD_SET_PROG, {{SET_PROG_PROG, programmer}});
         const int setDevice = dataPrj.addCmd({{REC_ID_CFG, cfg}, {REC_STATUS, 1}, {REC_CMD, CMD_SET_DEVICE},
                                               {SET_DEVICE_DEVICE, QLatin1String(family.name)},
                                               {SET_DEVICE_FILE, DEVICES + QLatin1String(family.description)},
@@ -144,9 +146,9 @@ private slots:
         QVERIFY(ini.open(QIODevice::ReadOnly));
         const QByteArray text = ini.readAll();
         QVERIFY(text.contains("TimeOut=1000"));
-        const QByteArray timeOut = "TimeOut=" + QByteArray::number(TIMEOUT_MS);
-        QVERIFY(hostile::writeFile(path(QStringLiteral("quick.ini")),
-                                   QByteArray(text).replace("TimeOut=1000", timeOut)));
+        for (const auto &[name, ms] : {std::make_pair("quick.ini", TIMEOUT_MS), std::make_pair("patient.ini", PATIENT_MS)})
+            QVERIFY(hostile::writeFile(path(QLatin1String(name)),
+                                       QByteArray(text).replace("TimeOut=1000", "TimeOut=" + QByteArray::number(ms))));
     }
 
     void cleanup()
@@ -185,8 +187,16 @@ private slots:
         const QString programmer = programmerPort(fam, process);
         QVERIFY(programmer.startsWith(QLatin1String("/dev/")));
         QVERIFY2(tap.start(programmer), qPrintable(tap.errorString()));
-        useProgrammer(QStringLiteral("Tap"), tap.portName(), QStringLiteral("Quick"),
-                      path(QStringLiteral("quick.ini")));
+        // The read back waits for what the write left owed as long as the
+        // patient programmer's time-out: the same tap, a longer time-out.
+        TProgType types;
+        types.add(QStringLiteral("Quick"), path(QStringLiteral("quick.ini")));
+        types.add(QStringLiteral("Patient"), path(QStringLiteral("patient.ini")));
+        appData.progType.replace(types);
+        TProgName names;
+        names.add(true, QStringLiteral("Tap"), tap.portName(), QStringLiteral("Quick"));
+        names.add(true, QStringLiteral("Patient"), tap.portName(), QStringLiteral("Patient"));
+        appData.progName.replace(names);
         newProject();
 
         const qint64 first = fam.chunk, last = first + CHUNKS * fam.chunk - 1, shown = last + fam.chunk;
@@ -199,8 +209,8 @@ private slots:
             return TData{{FILE_FORMAT, QStringLiteral("bin")}, {FILE_FILE, QLatin1String(name)}, {FILE_ADDR_FILE, 0},
                          {FILE_ADDR_DEVICE, at}, {FILE_COUNT, count}};
         };
-        const int write = configure(fam, fam.write, file("image.bin", first, last - first + 1));
-        const int read = configure(fam, fam.read, file("back.bin", 0, shown + 1));
+        const int write = configure(fam, fam.write, file("image.bin", first, last - first + 1), QStringLiteral("Tap"));
+        const int read = configure(fam, fam.read, file("back.bin", 0, shown + 1), QStringLiteral("Patient"));
         QVERIFY(write >= 0 && read >= 0);
 
         rx.reset(new Receiver);
@@ -228,10 +238,11 @@ private slots:
         QCOMPARE(rx->texts(EXEC_TEXT_NEXT), said);
         QCOMPARE(rx->texts(EXEC_RESULT).contains(T(execmsg::FILE_WRITTEN).arg(image.size())), newEnd == last);
 
-        // A never answered request's answer comes as the next run begins.
+        // A never answered request's answer comes as the next run begins,
+        // once its link holds the port, however late under load.
         rx.reset(new Receiver);
         QVERIFY2(run(read, [&] {
-                     QTest::qWait(answer == Never ? LATE_MS : 0);
+                     QVERIFY(QTest::qWaitFor([&] { return !TSerialPort::holderOf(tap.portName()).isNull(); }, 20000));
                      tap.release();
                  }),
                  qPrintable(failure()));
