@@ -8,6 +8,7 @@
 #include "gui/forms/form_numbers.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPointer>
 #include <QSignalBlocker>
 
@@ -24,6 +25,15 @@ public:
     {
         connect(qApp, &QApplication::focusChanged, this, &HeldRunValue::focusMoved);
         connect(form, SIGNAL(signalChangedCmdParam(TData)), this, SLOT(formEdited()));
+        m_line = qobject_cast<QLineEdit *>(field);
+        if (!m_line)
+            m_line = field->findChild<QLineEdit *>();
+        if (m_line) {
+            // What the user typed since the field took the focus.
+            if (m_line->isModified())
+                m_typed = m_line->text();
+            connect(m_line, &QLineEdit::textEdited, this, [this](const QString &text) { m_typed = text; });
+        }
     }
 
     static HeldRunValue *of(QWidget *form, QWidget *field)
@@ -50,21 +60,33 @@ public:
 private slots:
     void formEdited() { m_edited = true; }
 
-    void focusMoved()
+    void focusMoved(QWidget *, QWidget *now)
     {
+        if (now && (now == m_field || m_field->isAncestorOf(now)))
+            m_typed = QString();
         if (!m_show || fieldIsTheUsers())
             return;
         const std::function<void()> show = std::exchange(m_show, nullptr);
         if (m_edited || !m_form)
             return;
+        // An entry the field kept as typed that the form stored nothing of
+        // is the value the field showed, typed again: the user's still,
+        // once the run's value is in, entered as typed.
+        const QString typed = m_line && !m_typed.isNull() && m_line->text() == m_typed ? m_typed : QString();
         const bool blocked = m_form->blockSignals(m_blocked);
         show();
         m_form->blockSignals(blocked);
+        if (!typed.isNull() && m_line->text() != typed) {
+            m_line->setText(typed);
+            emit m_line->editingFinished();
+        }
     }
 
 private:
     QPointer<QWidget> m_form;
     QWidget *m_field;
+    QLineEdit *m_line = nullptr;   // where the user types in the field
+    QString m_typed;               // null: nothing typed since the focus came
     std::function<void()> m_show;
     // The form's signals were blocked when the value held came.
     bool m_blocked = false;

@@ -375,20 +375,22 @@ private slots:
     // A field with the focus is the user's: selected whole while a loop
     // updates it (a count, or the data a read read), typed into with passes
     // shown before each key (the run held while a key goes in), it stores
-    // what was typed; left again without an edit, it shows the run's value.
+    // what was typed, also the value it showed (no keys given); left again
+    // without an edit, it shows the run's value.
     void focusedFieldIsTheUsers_data()
     {
         QTest::addColumn<bool>("read");
         QTest::addColumn<QStringList>("keys");
         QTest::newRow("count") << false << QStringList{"0"};
         QTest::newRow("count, fast loop") << false << QStringList{"4", "2"};
+        QTest::newRow("count as it shows") << false << QStringList();
         QTest::newRow("data read") << true << QStringList{"A5"};
     }
     void focusedFieldIsTheUsers()
     {
         QFETCH(bool, read);
         QFETCH(QStringList, keys);
-        const QString typed = keys.join(QString()), devices = QStringLiteral(VELKOR_SOURCE_DIR "/runtime/devices");
+        const QString devices = QStringLiteral(VELKOR_SOURCE_DIR "/runtime/devices");
         appData.setFolder(&TAppData::pathDevices, devices);
         QVERIFY(NumberedLanguage::loadWithArguments());   // the rows show the values
         const auto restore = qScopeGuard([this] {
@@ -424,6 +426,9 @@ private slots:
         };
         QTest::mouseClick(line, Qt::LeftButton);
         QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
+        if (keys.isEmpty())
+            keys << line->text();
+        const QString typed = keys.join(QString());
         Receiver rx;
         QPointer<QThread> thread = startOnPage(cfg, page, &rx, nullptr, Qt::QueuedConnection);
         std::deque<Parking> holds;   // one a hold, kept: the worker may still look at one released
