@@ -3,6 +3,7 @@
 #include "core/consts.h"
 #include "core/helpers.h"
 #include "gui/forms/TFormDevCfgItems.h"
+#include "gui/forms/form_stored.h"
 #include "gui/widgets/TWgtEditStrHex.h"
 #include "gui/widgets/wgt_misc.h"
 #include "misc/dev_misc.h"
@@ -316,6 +317,11 @@ void TFormDevCfg::setData(const QString &hexText)
     emitData();
 }
 
+QWidget *TFormDevCfg::hexEdit() const
+{
+    return m_edit;
+}
+
 void TFormDevCfg::slotEditChanged(const QString &text)
 {
     QByteArray bytes;
@@ -377,6 +383,7 @@ bool pushDevCfgData(QWidget *form, const TData &params)
     auto *shown = qobject_cast<TFormDevCfg *>(form);
     if (!shown || shown->idCmd() != getParam(source, __LINE__, params, REC_ID_CMD).toInt())
         return false;
-    shown->setData(getParam(source, __LINE__, params, REG_DATA).toString());
+    const QString data = getParam(source, __LINE__, params, REG_DATA).toString();
+    showRunValue(shown, shown->hexEdit(), [shown, data] { shown->setData(data); });
     return true;
 }

@@ -59,6 +59,8 @@ public:
     // hex edit; without it the image and items take it. Either way only a
     // change emits.
     void setData(const QString &hexText);
+    // The hex edit of the whole image (none without the hex row).
+    QWidget *hexEdit() const;
 
 signals:
     void signalChangedCmdParam(const TData &data);
@@ -92,5 +94,6 @@ private:
 
 // The push-back of a register a run read: when the form on show is the
 // mark-up form built for this command ("id_cmd" of the parameters), it
-// takes the command's "data". True when it was that form.
+// takes the command's "data", once the focus leaves its hex edit where the
+// edit has it (showRunValue). True when it was that form.
 bool pushDevCfgData(QWidget *form, const TData &params);

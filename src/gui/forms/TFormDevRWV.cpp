@@ -191,6 +191,11 @@ void TFormDevRWVData::setData(const QString &data)
     updateColor();
 }
 
+QWidget *TFormDevRWVData::dataLine() const
+{
+    return m_edit;
+}
+
 // Warning colour while the text would not pass the command check: no bytes,
 // half a byte, or more bytes than fit from the address to the range end; and
 // while it holds an entry that is not taken (no hex bytes, too many digits),

@@ -66,6 +66,8 @@ public:
     // Shows data that a run stored in the command; emits nothing.
     void setData(const QString &data);
     int idCmd() const { return m_idCmd; }
+    // The line of the data, which a run updates.
+    QWidget *dataLine() const;
 
     bool takeEntry(RefusedEntry onRefusal) override;
 

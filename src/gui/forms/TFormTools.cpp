@@ -114,6 +114,11 @@ void TFormToolsCounter::setValue(int value)
     m_value->setValue(value);
 }
 
+QWidget *TFormToolsCounter::valueEdit() const
+{
+    return m_value;
+}
+
 void TFormToolsCounter::slotLimitChanged()
 {
     m_limit = m_limitEdit->value();

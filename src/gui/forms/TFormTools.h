@@ -22,6 +22,8 @@ public:
     TFormToolsCounter(int idCmd, int value, int limit, int delta, QWidget *parent = nullptr);
     void setValue(int value);
     int idCmd() const { return m_idCmd; }
+    // The field of the count, which a run updates.
+    QWidget *valueEdit() const;
 signals:
     void signalChangedCmdParam(const TData &data);
 public slots:

@@ -34,6 +34,7 @@
 #include <QTextEdit>
 
 #include <atomic>
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -126,6 +127,17 @@ private:
     QObject *m_at = nullptr;
     std::atomic<bool> m_parked{false}, m_released{false};
 };
+
+// A configuration that sets the fake programmer and the device of the
+// description file.
+int chipCfg(const QString &name, const QString &file, int clock)
+{
+    const int cfg = dataPrj.addCfg(name, QString());
+    addCmd(cfg, CMD_SET_PROG, {{SET_PROG_PROG, QStringLiteral("Emu")}});
+    addCmd(cfg, CMD_SET_DEVICE, {{SET_DEVICE_DEVICE, QFileInfo(file).baseName()}, {SET_DEVICE_FILE, file},
+                                 {SET_CLK_CLK, clock}, {SET_ADDR_ADDR, 0}});
+    return cfg;
+}
 
 QStringList listPorts()
 {
@@ -274,14 +286,7 @@ private slots:
                                                     quint16(deviceTypeOf(QStringLiteral("AVR8_SPI")))));
         openProject(dir);
         // A configuration per read, each holding what no chip holds.
-        const auto chipCfg = [&](const QString &name) {
-            const int cfg = dataPrj.addCfg(name, QString());
-            addCmd(cfg, CMD_SET_PROG, {{SET_PROG_PROG, QStringLiteral("Emu")}});
-            addCmd(cfg, CMD_SET_DEVICE, {{SET_DEVICE_DEVICE, QFileInfo(file).baseName()}, {SET_DEVICE_FILE, file},
-                                         {SET_CLK_CLK, clock}, {SET_ADDR_ADDR, 0}});
-            return cfg;
-        };
-        const int first = chipCfg(QStringLiteral("device"));
+        const int first = chipCfg(QStringLiteral("device"), file, clock);
         dataPrj.validateAll();
         IDevice *device = dataPrj.cmdsOfCfg(first).at(1)->device();
         QVERIFY(device);
@@ -296,7 +301,7 @@ private slots:
             QString held = schema::text(data, DATA_DATA);
             data.insert(REG_DATA, held.isEmpty() ? QStringLiteral("5A 5A 5A 5A")
                                                  : held.replace(QRegularExpression("[0-9A-Fa-f]"), "5"));
-            addCmd(chipCfg(code), code, data);
+            addCmd(chipCfg(code, file, clock), code, data);
         }
         dataPrj.validateAll();
 
@@ -365,6 +370,100 @@ private slots:
         QTRY_COMPARE(rx.destroyed, QVector<int>({cfg}));
         QCOMPARE(count(a), limit);
         QCOMPARE(count(b), limit - 1);
+    }
+
+    // A field with the focus is the user's: selected whole while a loop
+    // updates it (a count, or the data a read read), typed into with passes
+    // shown before each key (the run held while a key goes in), it stores
+    // what was typed, also the value it showed (no keys given); left again
+    // without an edit, it shows the run's value.
+    void focusedFieldIsTheUsers_data()
+    {
+        QTest::addColumn<bool>("read");
+        QTest::addColumn<QStringList>("keys");
+        QTest::newRow("count") << false << QStringList{"0"};
+        QTest::newRow("count, fast loop") << false << QStringList{"4", "2"};
+        QTest::newRow("count as it shows") << false << QStringList();
+        QTest::newRow("data read") << true << QStringList{"A5"};
+    }
+    void focusedFieldIsTheUsers()
+    {
+        QFETCH(bool, read);
+        QFETCH(QStringList, keys);
+        const QString devices = QStringLiteral(VELKOR_SOURCE_DIR "/runtime/devices");
+        appData.setFolder(&TAppData::pathDevices, devices);
+        QVERIFY(NumberedLanguage::loadWithArguments());   // the rows show the values
+        const auto restore = qScopeGuard([this] {
+            appData.setFolder(&TAppData::pathDevices, dir.path());
+            NumberedLanguage::load();
+        });
+        fake->setChip(std::make_shared<Chip24>(256, 8, 1, 7, 0));
+        openProject(dir);
+        const int cfg = chipCfg(QStringLiteral("loop"), devices + "/24xx/24c02.dev", 400000);
+        const int a = addCmd(cfg, CMD_COUNTER, {{COUNTER_VALUE, 7}, {COUNTER_LIMIT, 2000000000}});
+        const int id = read ? addCmd(cfg, CMD_DATA_READ, {{DATA_ADDR_DEVICE, 0}, {DATA_DATA, "5A 5A 5A 5A"}}) : a;
+        addCmd(cfg, CMD_JAMP, {{JAMP_TO_CMD, a}});
+        dataPrj.validateAll();
+        const TDataCmd *cmd = dataPrj.cmdById(id);
+        const auto stored = [cmd, read] { return cmd->params().value(read ? DATA_DATA : COUNTER_VALUE).toString(); };
+        const auto count = [a] { return dataPrj.cmdById(a)->params().value(COUNTER_VALUE).toInt(); };
+
+        TWgtPrj view;
+        QVERIFY(showView(view));
+        view.slotSetViewParamCmd();
+        TWgtConfig *page = view.cfgPageById(cfg);
+        const int row = page->cmdList()->rowOfCmd(id);
+        view.selectCfgCmd(0, row);
+        QLineEdit *line = read ? page->openForm()->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly)
+                               : lineOf(page->openForm()->findChild<TWgtEditDecDef *>());
+        const auto rowText = [page, row] { return page->cmdList()->table()->item(row, 2)->text(); };
+        const auto rowShowsTheCmd = [&] { return rowText() == cmd->handler()->cmdParamText(cmd->toHash(), nullptr); };
+        // The loop counts on, and the row shows a value the run stored.
+        const auto runGoesOn = [&] {
+            const int from = count();
+            const QString seen = rowText();
+            return QTest::qWaitFor([&] { return count() > from + 100 && rowText() != seen; }, 30000);
+        };
+        QTest::mouseClick(line, Qt::LeftButton);
+        QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
+        if (keys.isEmpty())
+            keys << line->text();
+        const QString typed = keys.join(QString());
+        Receiver rx;
+        QPointer<QThread> thread = startOnPage(cfg, page, &rx, nullptr, Qt::QueuedConnection);
+        std::deque<Parking> holds;   // one a hold, kept: the worker may still look at one released
+        bool held = false;
+        const auto hold = [&](bool on) {
+            on ? holds.emplace_back().park(thread) : holds.back().release();
+            held = on;
+        };
+        const auto end = qScopeGuard([&] {   // however the test ends, the loop ends at its next count
+            if (!held)
+                hold(true);
+            dataPrj.setCmdParam(a, {{REC_ID_CMD, a}, {COUNTER_LIMIT, count() + 1}});
+            hold(false);
+            QVERIFY(TExec::waitForThread(thread, 30000));
+        });
+        for (const QString &key : keys) {
+            QVERIFY(runGoesOn());
+            hold(true);
+            QTest::keyClicks(line, key);
+            hold(false);
+        }
+        hold(true);
+        QTest::keyClick(line, Qt::Key_Tab);
+        QCOMPARE(stored(), typed);
+        QCOMPARE(line->text(), typed);
+
+        QTest::mouseClick(line, Qt::LeftButton);
+        QTRY_VERIFY(rowShowsTheCmd());
+        hold(false);
+        QVERIFY(runGoesOn());
+        hold(true);
+        QTRY_VERIFY(rowShowsTheCmd());
+        QCOMPARE(line->text(), typed);
+        QTest::keyClick(line, Qt::Key_Tab);
+        QCOMPARE(line->text(), stored());
     }
 
     // The page is removed and deleted by a posted event while it writes a
