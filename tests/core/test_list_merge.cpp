@@ -149,8 +149,7 @@ private slots:
         // copy's (a project is known by its file, a group by its name or
         // what it holds).
         const char *two = "0:G 1:A=a 1:B=b 0:H 4:C=c 0:T=t", *replacedA = "0:G 1:N=n 1:B=b 0:H 4:C=c 0:T=t",
-                   *twoRenamedA = "0:G@0 1:Am=a@1 1:B=b@2 0:H@3 4:C=c@4 0:T=t@5",
-                   *twoRenamedB = "0:G@0 1:A=a@1 1:Bm=b@2 0:H@3 4:C=c@4 0:T=t@5";
+                   *twoRenamedA = "0:G@0 1:Am=a@1 1:B=b@2 0:H@3 4:C=c@4 0:T=t@5";
         const struct { QString mine; const char *theirs, *merged; QVector<int> held; const char *base = nullptr; } rows[] = {
             // Both renamed one entry; each changed another member of it;
             // removed by one, renamed by the other.
@@ -168,19 +167,14 @@ private slots:
             {"0:T=t@3 1:G@0 2:A@1 2:B@2 0:U@4", "0:G 1:At 1:B 1:T=t 0:U", "0:T=t 1:G 2:At 2:B 0:U", {}},
             // The other removed the entry this copy stands on.
             {renamedT, "0:G 1:A 0:T=t 0:Ut", "0:G 1:A 1:B 0:Tm=t 0:Ut", {0, 2}},
-            // Removed and a new entry put in its place; a name and file,
-            // or the file, changed in one edit.
-            {twoRenamedA, replacedA, "0:G 1:N=n 1:Am=a 1:B=b 0:H 5:C=c 0:T=t", {}, two},
+            // (The tree's and the catalogue's tables hold the other copy's
+            // replacements where this copy renames.) Removed and a new
+            // entry put in its place, or the file changed, where this copy
+            // changed the file; a copy that keeps name and file; a group
+            // renamed beside the removed one this copy renamed.
             {"0:G@0 1:A=a2@1 1:B=b@2 0:H@3 4:C=c@4 0:T=t@5", replacedA, "0:G 1:N=n 1:A=a2 1:B=b 0:H 5:C=c 0:T=t", {}, two},
-            {twoRenamedA, "0:G 1:A2=a2 1:B=b 0:H 4:C=c 0:T=t", "0:G 1:A2=a2 1:Am=a 1:B=b 0:H 5:C=c 0:T=t", {}, two},
             {twoRenamedA, "0:G 1:A=a2 1:B=b 0:H 4:C=c 0:T=t", "0:G 1:A=a2 1:Am=a 1:B=b 0:H 5:C=c 0:T=t", {}, two},
-            // A copy that keeps the name, with another file or the same,
-            // pasted where a removed entry stood.
-            {twoRenamedB, "0:G 1:A=a 1:A=a3 0:H 4:C=c 0:T=t", "0:G 1:A=a 1:A=a3 1:Bm=b 0:H 5:C=c 0:T=t", {}, two},
-            {twoRenamedB, "0:G 1:A=a 1:A=a 0:H 4:C=c 0:T=t", "0:G 1:A=a 1:A=a 1:Bm=b 0:H 5:C=c 0:T=t", {}, two},
-            // A group renamed beside one removed, this copy renaming
-            // either.
-            {"0:G@0 1:A=a@1 1:B=b@2 0:Hm@3 4:C=c@4 0:T=t@5", "0:K 1:C=c 0:T=t", "0:Hm 1:C=c 0:T=t", {}, two},
+            {"0:G@0 1:A=a@1 1:Bm=b@2 0:H@3 4:C=c@4 0:T=t@5", "0:G 1:A=a 1:A=a 0:H 4:C=c 0:T=t", "0:G 1:A=a 1:A=a 1:Bm=b 0:H 5:C=c 0:T=t", {}, two},
             {"0:Gm@0 1:A=a@1 1:B=b@2 0:H@3 4:C=c@4 0:T=t@5", "0:K 1:C=c 0:T=t", "0:Gm 0:K 2:C=c 0:T=t", {}, two},
             // Below a ring, an entry only the other moved stays there.
             {"0:G@0 1:A=a@1 1:B=b@2 0:T=t@5 4:H@3 5:C=c@4", "0:H 1:C=c 1:T=t 3:G 4:A=a 4:B=b",

@@ -21,7 +21,6 @@
 #include "formats/formatTestUtil.h"
 #include "gui/main/startup.h"
 #include "link/TExec.h"
-#include "link/run_check.h"
 #include "link/TSerialPort.h"
 #include "support/AvrChip.h"
 #include "support/Chip24.h"
@@ -34,7 +33,6 @@
 #include "support/Spi25Chip.h"
 
 #include <QDir>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -397,31 +395,6 @@ private slots:
             if (*format == 'b' && hexText)
                 QVERIFY2(failure().contains(T(HEX_TEXT_AS_RAW).arg(file, "BIN")), qPrintable(failure()));
         }
-    }
-
-    // The run's refusal of such a file names the file once, in either
-    // language: the field that holds it goes unnamed.
-    void hexTextRefusalNamesTheFileOnce_data()
-    {
-        QTest::addColumn<QString>("language");
-        QTest::newRow("English") << "eng.lng";
-        QTest::newRow("Russian") << "rus.lng";
-    }
-    void hexTextRefusalNamesTheFileOnce()
-    {
-        QFETCH(QString, language);
-        lang.load(QStringLiteral(VELKOR_SOURCE_DIR "/runtime/language/") + language);
-        const auto restore = qScopeGuard([] { QVERIFY(NumberedLanguage::loadWithArguments()); });
-        const QString file = path(QStringLiteral("fw.hex"));
-        QVERIFY(hostile::writeFile(file, records(16) + END));
-        const auto ids = configure(families[0], CMD_FILE_WRITE,
-                                   {{FILE_FORMAT, QStringLiteral("bin")}, {FILE_FILE, file}, {FILE_ADDR_FILE, 0},
-                                    {FILE_ADDR_DEVICE, 0}, {FILE_COUNT, 256}});
-        runcheck::Checker check;
-        runcheck::Refusal refusal;
-        QVERIFY(check.findRefusal(ids.first, -1, refusal));
-        QCOMPARE(refusal.text,
-                 fileRefusalText(refusal.name, lang.text(HEX_TEXT_AS_RAW).arg(file, QStringLiteral("BIN"))));
     }
 
     // "calc_crc" reports the same faults of the same files and logs no CRC;

@@ -25,12 +25,18 @@ int addSetProgLoop(const QString &name, int passes)
 
 void useProgrammer(const QString &name, const QString &port, const QString &type, const QString &file)
 {
-    TProgType types;
-    types.add(type, file);
-    appData.progType.replace(types);
-    TProgName names;
-    names.add(true, name, port, type);
-    appData.progName.replace(names);
+    appData.progType.replace(TProgType());
+    appData.progName.replace(TProgName());
+    addProgrammer(name, port, type, file);
+}
+
+void addProgrammer(const QString &name, const QString &port, const QString &type, const QString &file)
+{
+    TProgLists lists = appData.progLists();
+    lists.types.add(type, file);
+    appData.progType.replace(lists.types);
+    lists.names.add(true, name, port, type);
+    appData.progName.replace(lists.names);
 }
 
 QPointer<QThread> startExec(int cfg, Receiver *rx)

@@ -120,6 +120,8 @@ int addSetProgLoop(const QString &name, int passes);
 // The settings' one programmer: the name on the port, of a type whose
 // description is the file (in the programmers folder).
 void useProgrammer(const QString &name, const QString &port, const QString &type, const QString &file);
+// One more programmer beside those in the lists.
+void addProgrammer(const QString &name, const QString &port, const QString &type, const QString &file);
 
 // Starts the worker for the configuration; returns its thread, which
 // deletes itself when the run is over.

@@ -5,8 +5,6 @@
 // the one unanswered chunk as possibly changed; the chip, read back, agrees.
 
 #include "core/TAppData.h"
-#include "core/TProgName.h"
-#include "core/TProgType.h"
 #include "core/consts.h"
 #include "data/TDataCmd.h"
 #include "data/TDataPrj.h"
@@ -189,14 +187,9 @@ private slots:
         QVERIFY2(tap.start(programmer), qPrintable(tap.errorString()));
         // The read back waits for what the write left owed as long as the
         // patient programmer's time-out: the same tap, a longer time-out.
-        TProgType types;
-        types.add(QStringLiteral("Quick"), path(QStringLiteral("quick.ini")));
-        types.add(QStringLiteral("Patient"), path(QStringLiteral("patient.ini")));
-        appData.progType.replace(types);
-        TProgName names;
-        names.add(true, QStringLiteral("Tap"), tap.portName(), QStringLiteral("Quick"));
-        names.add(true, QStringLiteral("Patient"), tap.portName(), QStringLiteral("Patient"));
-        appData.progName.replace(names);
+        useProgrammer(QStringLiteral("Tap"), tap.portName(), QStringLiteral("Quick"), path(QStringLiteral("quick.ini")));
+        addProgrammer(QStringLiteral("Patient"), tap.portName(), QStringLiteral("Patient"),
+                      path(QStringLiteral("patient.ini")));
         newProject();
 
         const qint64 first = fam.chunk, last = first + CHUNKS * fam.chunk - 1, shown = last + fam.chunk;
